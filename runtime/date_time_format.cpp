@@ -3,9 +3,18 @@
 namespace loomvane {
 namespace {
 
+// Tokens match in either case, ASCII only: Unicode case folding would read 'ſſ' as "ss".
 bool startsWith(QStringView text, qsizetype at, QStringView token)
 {
-    return text.sliced(at).startsWith(token, Qt::CaseInsensitive);
+    if (text.size() - at < token.size())
+        return false;
+    for (qsizetype k = 0; k < token.size(); ++k) {
+        const char16_t c = text[at + k].unicode();
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != token[k].unicode())
+            return false;
+    }
+    return true;
 }
 
 QString twoDigits(int value)
@@ -15,8 +24,11 @@ QString twoDigits(int value)
 
 bool holdsAmPmToken(QStringView pattern)
 {
-    return pattern.contains(u"am/pm", Qt::CaseInsensitive) ||
-           pattern.contains(u"a/p", Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (startsWith(pattern, i, u"am/pm") || startsWith(pattern, i, u"a/p"))
+            return true;
+    }
+    return false;
 }
 
 // "AM/PM" gives "AM", "am/pm" gives "am": the case follows the token's first letter.

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "12 a 12 A"},
         LabelCase{"OtherCharactersStandAsTheyAre", u"[yyyy] x/dd m", at(2011, 3, 7, 9, 5, 2), ":",
                   "[2011] x/07 m"},
+        LabelCase{"TokensMatchAsciiCaseOnly", u"YYYY \u017F\u017F", at(2011, 3, 7, 9, 5, 2), ":",
+                  "2011 \u017F\u017F"},
         LabelCase{"SmallYearPadded", u"yyyy", at(33, 1, 1, 0, 0, 0), ":", "0033"}),
     [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
