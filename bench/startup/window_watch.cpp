@@ -1,5 +1,7 @@
 #include "window_watch.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <poll.h>
 #include <stdexcept>
 #include <xcb/damage.h>
@@ -80,11 +82,13 @@ void WindowWatch::handle(const xcb_generic_event_t& event)
     case XCB_MAP_NOTIFY:
         check(reinterpret_cast<const xcb_map_notify_event_t&>(event).window);
         break;
-    case XCB_PROPERTY_NOTIFY:
+    case XCB_PROPERTY_NOTIFY: {
         // The caption may come after the map.
-        if (!client_)
-            check(reinterpret_cast<const xcb_property_notify_event_t&>(event).window);
+        const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (!client_ && display_.isCaptionProperty(changed.atom))
+            check(changed.window);
         break;
+    }
     default:
         break;
     }

@@ -39,6 +39,10 @@ public:
 
     // _NET_WM_NAME (UTF-8) or else WM_NAME; empty when neither is set.
     std::string caption(xcb_window_t window);
+    bool isCaptionProperty(xcb_atom_t property) const
+    {
+        return property == XCB_ATOM_WM_NAME || property == netWmName_;
+    }
     std::optional<uint32_t> windowPid(xcb_window_t window);
     std::vector<xcb_window_t> children(xcb_window_t window);
     bool viewable(xcb_window_t window);
