@@ -170,14 +170,23 @@ echo
 echo "== start-up: $runs runs each after one warm-up, alternating with the floor =="
 "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Loomvane "$program" \
     2>>"$work/probe.log" | tee "$work/startup.txt" | grep -E '^(run|warmup) ' || true
-grep -q '^ratio ' "$work/startup.txt" || { cat "$work/probe.log" >&2 && exit 1; }
+have_app=true
+if ! grep -q '^ratio ' "$work/startup.txt"; then
+    # Until the program shows its window, the floor's figures are still worth having.
+    have_app=false
+    echo "bench: no figures for $program:" >&2
+    sed 's/^/  /' "$work/probe.log" >&2
+    echo "bench: measuring the floor alone" >&2
+    "$probe" --runs "$runs" --warmup 1 Floor "$floor" 2>>"$work/probe.log" |
+        tee "$work/startup.txt" | grep -E '^(run|warmup) ' || true
+    grep -q '^summary Floor painted_ms ' "$work/startup.txt" || { cat "$work/probe.log" >&2 && exit 1; }
+fi
 spread() { # caption what
     awk -v c="$1" -v w="$2" '$1 == "summary" && $2 == c && $3 == w {
         for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
         printf "%s [%s-%s], IQR %s-%s", v["median"], v["min"], v["max"], v["q1"], v["q3"] }' "$work/startup.txt"
 }
-median() { awk -v c="$1" -v w="$2" '$1 == "summary" && $2 == c && $3 == w { sub("median=", "", $4); print $4 }' "$work/startup.txt"; }
-ratio=$(grep '^ratio ' "$work/startup.txt")
+ratio=$(grep '^ratio ' "$work/startup.txt" || echo "ratio - mapped=- painted=-")
 echo
 
 # --- memory, CPU and wake-ups ------------------------------------------------------------------
@@ -200,44 +209,50 @@ session() { # name caption program feed(yes|no)
     syscalls "$pid" 20 "$work/$name.strace" >"$work/$name.calls"
     session_close >"$work/$name.end"
 }
-echo "== Loomvane: Start; memory at 10 s; 20 s running; Stop; 20 s stopped; 20 s under strace =="
-session app Loomvane "$program" yes
+none="secs=- tick_pct=- ns_pct=- wakeups=- threads=-"
+app_rss=- app_pss=- app_running=$none app_stopped=$none app_stopped_calls=- app_end=-
+if $have_app; then
+    echo "== Loomvane: Start; memory at 10 s; 20 s running; Stop; 20 s stopped; 20 s under strace =="
+    session app Loomvane "$program" yes
+    read -r app_rss app_pss <"$work/app.memory"
+    app_running=$(between "$work/app.run1" "$work/app.run2")
+    app_stopped=$(between "$work/app.stop1" "$work/app.stop2")
+    app_stopped_calls=$(<"$work/app.calls")
+    app_end=$(<"$work/app.end")
+fi
 echo "== Floor: the same timetable without the clicks =="
 session floor Floor "$floor" no
-read -r app_rss app_pss <"$work/app.memory"
 read -r floor_rss floor_pss <"$work/floor.memory"
-app_running=$(between "$work/app.run1" "$work/app.run2")
-app_stopped=$(between "$work/app.stop1" "$work/app.stop2")
 floor_running=$(between "$work/floor.run1" "$work/floor.run2")
 floor_idle=$(between "$work/floor.stop1" "$work/floor.stop2")
-app_stopped_calls=$(<"$work/app.calls")
 floor_idle_calls=$(<"$work/floor.calls")
-app_end=$(<"$work/app.end")
 floor_end=$(<"$work/floor.end")
 
 # --- the table ------------------------------------------------------------------------------------
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
-quotient() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+mib() { [[ $1 == - ]] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+quotient() { [[ $1 == - ]] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+difference() { [[ $1 == - ]] && echo - || echo $(($1 - $2)); }
 row() { printf '%-40s %-34s %-34s %s\n' "$@"; }
 echo
 row "" "Loomvane" "Floor" "Loomvane/Floor (target)"
-row "start-up to mapped, ms" "$(spread Loomvane mapped_ms)" "$(spread Floor mapped_ms)" \
+app_mapped=$(spread Loomvane mapped_ms) app_painted=$(spread Loomvane painted_ms)
+row "start-up to mapped, ms" "${app_mapped:--}" "$(spread Floor mapped_ms)" \
     "$(field "$ratio" mapped) (<= 1.1)"
-row "start-up to first paint, ms" "$(spread Loomvane painted_ms)" "$(spread Floor painted_ms)" \
+row "start-up to first paint, ms" "${app_painted:--}" "$(spread Floor painted_ms)" \
     "$(field "$ratio" painted) (<= 1.1)"
 row "  (median [min-max], IQR; $runs runs)" "" "" ""
 row "VmRSS after 10 s (feed running)" "$(mib "$app_rss")" "$(mib "$floor_rss") (idle)" \
     "$(quotient "$app_rss" "$floor_rss") (<= 1.1)"
 row "PSS after 10 s (smaps_rollup)" "$(mib "$app_pss")" "$(mib "$floor_pss") (idle)" \
     "$(quotient "$app_pss" "$floor_pss") (<= 1.1)"
-cpu() { echo "$(field "$1" ns_pct) (ticks $(field "$1" tick_pct))"; }
+cpu() { [[ $(field "$1" ns_pct) == - ]] && echo - || echo "$(field "$1" ns_pct) (ticks $(field "$1" tick_pct))"; }
 row "CPU, % of one core, 20 s running" "$(cpu "$app_running")" "$(cpu "$floor_running") (idle)" \
     "(< 0.1 %)"
 row "CPU, % of one core, 20 s stopped/idle" "$(cpu "$app_stopped")" "$(cpu "$floor_idle")" ""
 row "wake-ups, 20 s running" "$(field "$app_running" wakeups)" \
     "$(field "$floor_running" wakeups) (idle)" ""
 row "wake-ups, 20 s stopped/idle" "$(field "$app_stopped" wakeups)" "$(field "$floor_idle" wakeups)" \
-    "$(($(field "$app_stopped" wakeups) - $(field "$floor_idle" wakeups))) more (0 of our own)"
+    "$(difference "$(field "$app_stopped" wakeups)" "$(field "$floor_idle" wakeups)") more (0 of our own)"
 row "system calls, next 20 s stopped/idle" "${app_stopped_calls%% *}" "${floor_idle_calls%% *}" ""
 row "end after the window was closed" "$app_end" "$floor_end" "(exit 0)"
 echo
@@ -261,3 +276,4 @@ if ((${#chart_benches[@]} == 0)); then
     echo
     echo "(no chart benchmark built under ${build#"$top"/}/bench)"
 fi
+$have_app || { echo "bench: no figures for $program" >&2 && exit 1; }
