@@ -1,5 +1,6 @@
 // Writes PNG pictures of the chart for a person to look at: a full chart at device pixel
-// ratios 1 and 2, a lone bar, an empty chart, all-zero bars and a dark theme. Not a test.
+// ratios 1 and 2, a lone bar, an empty chart, all-zero bars, an 11 pixel font and a dark theme.
+// Not a test.
 //   chart_snapshot OUTPUT_DIR
 
 #include "chart_painter.h"
@@ -68,6 +69,17 @@ int main(int argc, char** argv)
         TBarSeries series(&chart);
         fill(series, 20, true);
         ok &= write(chart, 1, out.filePath(QStringLiteral("chart-zero.png")));
+    }
+    {
+        // The main window's font: 11 pixels high.
+        TChart chart;
+        QFont font = chart.font();
+        font.setPixelSize(11);
+        chart.setFont(font);
+        chart.resize(497, 273);
+        TBarSeries series(&chart);
+        fill(series, 20);
+        ok &= write(chart, 1, out.filePath(QStringLiteral("chart-20-11px.png")));
     }
     {
         TChart chart;

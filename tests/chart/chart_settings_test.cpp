@@ -124,8 +124,16 @@ TEST(LayoutSettings, DefaultsMatchWhatIsDrawn)
     EXPECT_EQ(series.marks()->callout()->brush()->color(), QColor(Qt::black));
 }
 
+QStringList g_warnings;
+
 TEST(LayoutSettings, PrintMarginsTakeFourMarginsOrNone)
 {
+    g_warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                g_warnings.append(text);
+        });
     TChart chart;
     chart.setPrintMargins({15, 22, 15, 22});
     for (const QList<int>& bad :
@@ -133,6 +141,9 @@ TEST(LayoutSettings, PrintMarginsTakeFourMarginsOrNone)
         chart.setPrintMargins(bad);
         EXPECT_EQ(chart.printMargins(), (QList<int>{15, 22, 15, 22}));
     }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_warnings.size(), 4);
+    EXPECT_TRUE(g_warnings.value(0).contains("PrintMargins")) << qPrintable(g_warnings.value(0));
 }
 
 TEST(LayoutSettings, ChartIsCreatedByClassName)
