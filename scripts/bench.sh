@@ -7,7 +7,7 @@
 #
 # usage: scripts/bench.sh [--program PATH] [--runs N] [--wm none|openbox] [--no-build]
 #   --program PATH  the program to measure (default build/app/loomvane)
-#   --runs N        start-ups of each program, after one warm-up each (default 9)
+#   --runs N        start-ups of each program, after one warm-up each (default 21; at least 7)
 #   --wm WM         none (default): the window is mapped straight away, so the figures hold
 #                   only the program and the X server; openbox: as on a desktop, with the
 #                   window manager's reparenting and its own reaction time in every start-up
@@ -16,7 +16,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMVANE_BUILD_DIR:-$top/build}
 program=
-runs=9
+runs=21
 wm=none
 build_first=true
 while (($#)); do
@@ -30,6 +30,7 @@ while (($#)); do
     esac
     shift
 done
+[[ $runs =~ ^[0-9]+$ ]] && ((runs >= 7)) || { echo "bench: --runs wants 7 or more" >&2 && exit 2; }
 [[ $wm == none || $wm == openbox ]] || { echo "bench: --wm is none or openbox" >&2 && exit 2; }
 $build_first && LOOMVANE_BUILD_TYPE=${LOOMVANE_BUILD_TYPE:-RelWithDebInfo} "$top/scripts/build.sh"
 program=${program:-$build/app/loomvane}
