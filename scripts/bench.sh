@@ -162,7 +162,7 @@ session_close() {
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 qt_version=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)
 echo "Loomvane performance, $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "machine: $(nproc) CPUs, ${cpu_model:-unknown CPU}, Linux $(uname -r), Qt $qt_version"
+echo "machine: $(nproc) CPUs, ${cpu_model:-unknown CPU}, Linux $(uname -r), Qt $qt_version, load $(cut -d" " -f1-3 /proc/loadavg)"
 echo "display: Xvfb :$display 1280x1024x24, window manager: $wm"
 echo "program: $program (git $(git -C "$top" describe --always --dirty 2>/dev/null || echo unknown))"
 echo

@@ -10,8 +10,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
-    // Loomvane's outer size 522 x 362 less a common frame and caption bar.
-    window.setGeometry(192 + 8, 168 + 31, 506, 323);
+    // Loomvane's place and size. Without a window manager (how bench.sh measures) there is no
+    // frame, and Loomvane's client area is its whole outer size too.
+    window.move(192, 168);
+    window.resize(522, 362);
     auto* label = new QLabel(QStringLiteral("by loomvane@example.org"), &window);
     label->move(8, 296);
     auto* start = new QPushButton(QStringLiteral("Start"), &window);
