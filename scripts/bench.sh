@@ -123,8 +123,12 @@ between() { # first second
 field() { sed -n "s/.*\\b$2=\\([^ ]*\\).*/\\1/p" <<<"$1"; }
 threads() { sed -n 's/.*threads=//p' <<<"$1"; }
 
-memory() { # pid -> "rss_kb pss_kb"
-    echo "$(awk '/^VmRSS:/ { print $2 }' "/proc/$1/status") $(awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup")"
+# Resident memory in kB: VmRSS (every page mapped and resident, shared ones whole), USS (the
+# pages no other process maps: Private_Clean + Private_Dirty) and PSS (shared pages divided
+# among the processes that map them, so it falls while other Qt programs run on the machine).
+memory() { # pid -> "rss uss pss"
+    echo "$(awk '/^VmRSS:/ { print $2 }' "/proc/$1/status")" \
+        "$(awk '/^Private_(Clean|Dirty):/ { n += $2 } /^Pss:/ { p = $2 } END { print n, p }' "/proc/$1/smaps_rollup")"
 }
 
 # Every system call the process's threads complete over `secs`, by strace -f -c. ptrace slows
@@ -211,11 +215,11 @@ session() { # name caption program feed(yes|no)
     session_close >"$work/$name.end"
 }
 none="secs=- tick_pct=- ns_pct=- wakeups=- threads=-"
-app_rss=- app_pss=- app_running=$none app_stopped=$none app_stopped_calls=- app_end=-
+app_rss=- app_uss=- app_pss=- app_running=$none app_stopped=$none app_stopped_calls=- app_end=-
 if $have_app; then
     echo "== Loomvane: Start; memory at 10 s; 20 s running; Stop; 20 s stopped; 20 s under strace =="
     session app Loomvane "$program" yes
-    read -r app_rss app_pss <"$work/app.memory"
+    read -r app_rss app_uss app_pss <"$work/app.memory"
     app_running=$(between "$work/app.run1" "$work/app.run2")
     app_stopped=$(between "$work/app.stop1" "$work/app.stop2")
     app_stopped_calls=$(<"$work/app.calls")
@@ -223,7 +227,7 @@ if $have_app; then
 fi
 echo "== Floor: the same timetable without the clicks =="
 session floor Floor "$floor" no
-read -r floor_rss floor_pss <"$work/floor.memory"
+read -r floor_rss floor_uss floor_pss <"$work/floor.memory"
 floor_running=$(between "$work/floor.run1" "$work/floor.run2")
 floor_idle=$(between "$work/floor.stop1" "$work/floor.stop2")
 floor_idle_calls=$(<"$work/floor.calls")
@@ -244,8 +248,10 @@ row "start-up to first paint, ms" "${app_painted:--}" "$(spread Floor painted_ms
 row "  (median [min-max], IQR; $runs runs)" "" "" ""
 row "VmRSS after 10 s (feed running)" "$(mib "$app_rss")" "$(mib "$floor_rss") (idle)" \
     "$(quotient "$app_rss" "$floor_rss") (<= 1.1)"
-row "PSS after 10 s (smaps_rollup)" "$(mib "$app_pss")" "$(mib "$floor_pss") (idle)" \
-    "$(quotient "$app_pss" "$floor_pss") (<= 1.1)"
+row "USS (private) after 10 s" "$(mib "$app_uss")" "$(mib "$floor_uss") (idle)" \
+    "$(quotient "$app_uss" "$floor_uss")"
+row "PSS after 10 s (varies with other procs)" "$(mib "$app_pss")" "$(mib "$floor_pss") (idle)" \
+    "$(quotient "$app_pss" "$floor_pss")"
 cpu() { [[ $(field "$1" ns_pct) == - ]] && echo - || echo "$(field "$1" ns_pct) (ticks $(field "$1" tick_pct))"; }
 row "CPU, % of one core, 20 s running" "$(cpu "$app_running")" "$(cpu "$floor_running") (idle)" \
     "(< 0.1 %)"
@@ -257,6 +263,8 @@ row "wake-ups, 20 s stopped/idle" "$(field "$app_stopped" wakeups)" "$(field "$f
 row "system calls, next 20 s stopped/idle" "${app_stopped_calls%% *}" "${floor_idle_calls%% *}" ""
 row "end after the window was closed" "$app_end" "$floor_end" "(exit 0)"
 echo
+echo "memory: VmRSS from /proc/PID/status; USS (Private_Clean + Private_Dirty) and PSS from"
+echo "  /proc/PID/smaps_rollup; 10 s after Start, the floor 10 s after its first paint."
 echo "CPU: nanoseconds on a CPU summed over /proc/PID/task/*/schedstat; in brackets utime+stime"
 echo "  from /proc/PID/stat, in 1/$clk_tck s ticks (one tick over 20 s is $(awk -v t="$clk_tck" 'BEGIN { printf "%.3f", 100 / t / 20 }') %)."
 echo "wake-ups: voluntary context switches (each one a thread going back to sleep after it was"
