@@ -191,7 +191,7 @@ spread() { # caption what
         for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
         printf "%s [%s-%s], IQR %s-%s", v["median"], v["min"], v["max"], v["q1"], v["q3"] }' "$work/startup.txt"
 }
-ratio=$(grep '^ratio ' "$work/startup.txt" || echo "ratio - mapped=- painted=-")
+ratio=$(grep '^ratio ' "$work/startup.txt" || echo "ratio - mapped=- painted=- cpu=-")
 echo
 
 # --- memory, CPU and wake-ups ------------------------------------------------------------------
@@ -241,10 +241,13 @@ row() { printf '%-40s %-34s %-34s %s\n' "$@"; }
 echo
 row "" "Loomvane" "Floor" "Loomvane/Floor (target)"
 app_mapped=$(spread Loomvane mapped_ms) app_painted=$(spread Loomvane painted_ms)
+app_startup_cpu=$(spread Loomvane cpu_ms)
 row "start-up to mapped, ms" "${app_mapped:--}" "$(spread Floor mapped_ms)" \
     "$(field "$ratio" mapped) (<= 1.1)"
 row "start-up to first paint, ms" "${app_painted:--}" "$(spread Floor painted_ms)" \
     "$(field "$ratio" painted) (<= 1.1)"
+row "CPU used by the first paint, ms" "${app_startup_cpu:--}" "$(spread Floor cpu_ms)" \
+    "$(field "$ratio" cpu)"
 row "  (median [min-max], IQR; $runs runs)" "" "" ""
 row "VmRSS after 10 s (feed running)" "$(mib "$app_rss")" "$(mib "$floor_rss") (idle)" \
     "$(quotient "$app_rss" "$floor_rss") (<= 1.1)"
@@ -263,6 +266,9 @@ row "wake-ups, 20 s stopped/idle" "$(field "$app_stopped" wakeups)" "$(field "$f
 row "system calls, next 20 s stopped/idle" "${app_stopped_calls%% *}" "${floor_idle_calls%% *}" ""
 row "end after the window was closed" "$app_end" "$floor_end" "(exit 0)"
 echo
+echo "start-up: from just before posix_spawn to the window's MapNotify and its first DamageNotify"
+echo "  (its first paint reaching the X server), seen by an xcb probe; the CPU the program's"
+echo "  threads had used by the first paint (schedstat) sways less with the machine's load."
 echo "memory: VmRSS from /proc/PID/status; USS (Private_Clean + Private_Dirty) and PSS from"
 echo "  /proc/PID/smaps_rollup; 10 s after Start, the floor 10 s after its first paint."
 echo "CPU: nanoseconds on a CPU summed over /proc/PID/task/*/schedstat; in brackets utime+stime"

@@ -1,9 +1,12 @@
 #include "child_process.h"
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -87,6 +90,23 @@ int ChildProcess::kill()
     }
     status_ = status;
     return status;
+}
+
+double ChildProcess::cpuMs() const
+{
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    std::error_code error;
+    double ns = 0;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu) {
+            ns += onCpu;
+            any = true;
+        }
+    }
+    return any ? ns / 1e6 : std::nan("");
 }
 
 std::string ChildProcess::describe(int status)

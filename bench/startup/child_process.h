@@ -27,6 +27,9 @@ public:
     std::optional<int> waitFor(std::chrono::milliseconds timeout);
     // SIGKILL and reap; the wait status.
     int kill();
+    // CPU time its threads have used so far, in ms (/proc/PID/task/*/schedstat); a thread
+    // that has ended no longer counts. Not-a-number once the process is gone.
+    double cpuMs() const;
     // Wait status as a word: "exit 0", "signal 9".
     static std::string describe(int status);
 

@@ -69,8 +69,9 @@ bool obey(XDisplay& display, const StartedProgram& program, const std::string& l
 int runControlSession(XDisplay& display, const ProbeOptions& options)
 {
     StartedProgram program = startProgram(display, options.target, options.timeout);
-    std::printf("ready pid=%d window=0x%x mapped_ms=%.1f painted_ms=%.1f\n", program.process->pid(),
-                program.times.window, program.times.mappedMs, program.times.paintedMs);
+    std::printf("ready pid=%d window=0x%x mapped_ms=%.1f painted_ms=%.1f cpu_ms=%.1f\n",
+                program.process->pid(), program.times.window, program.times.mappedMs,
+                program.times.paintedMs, program.times.cpuMs);
     std::fflush(stdout);
 
     std::string pending;

@@ -15,7 +15,7 @@ startup)
     out=$("$probe" --runs 1 Floor "$floor")
     echo "$out"
     # Painted can come no sooner than mapped, and both after the spawn.
-    grep -Eq '^run Floor 1 mapped_ms=[0-9.]+ painted_ms=[0-9.]+ end="exit 0"$' <<<"$out"
+    grep -Eq '^run Floor 1 mapped_ms=[0-9.]+ painted_ms=[0-9.]+ cpu_ms=[0-9.]+ end="exit 0"$' <<<"$out"
     awk '/^run /{split($4,m,"=");split($5,p,"="); exit !(m[2] > 0 && p[2] >= m[2])}' <<<"$out"
     grep -q '^summary Floor painted_ms median=' <<<"$out"
     ;;

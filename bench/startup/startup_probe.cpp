@@ -4,6 +4,7 @@
 #include "run_stats.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <map>
 
@@ -11,18 +12,21 @@ using namespace loomvane::bench;
 
 namespace {
 
+// One series of figures per program: mapped, painted, CPU used by the first paint.
 struct Timings
 {
     std::vector<double> mapped;
     std::vector<double> painted;
+    std::vector<double> cpu;
 };
 
-void printSpread(const std::string& caption, const char* what, const std::vector<double>& values)
+struct Figure
 {
-    const Spread s = spreadOf(values);
-    std::printf("summary %s %s median=%.1f min=%.1f max=%.1f q1=%.1f q3=%.1f runs=%zu\n",
-                caption.c_str(), what, s.median, s.min, s.max, s.q1, s.q3, s.count);
-}
+    const char* name;
+    std::vector<double> Timings::*series;
+};
+const Figure figures[] = {
+    {"mapped_ms", &Timings::mapped}, {"painted_ms", &Timings::painted}, {"cpu_ms", &Timings::cpu}};
 
 // Starts and closes the target once; false when the program did not end cleanly.
 bool measureOnce(XDisplay& display, const ProbeOptions& options, const ProbeTarget& target,
@@ -30,12 +34,13 @@ bool measureOnce(XDisplay& display, const ProbeOptions& options, const ProbeTarg
 {
     StartedProgram program = startProgram(display, target, options.timeout);
     const ProgramEnd end = closeProgram(display, program, options.closeTimeout);
-    std::printf("%s %s %d mapped_ms=%.1f painted_ms=%.1f end=\"%s\"\n", kind,
-                target.caption.c_str(), run, program.times.mappedMs, program.times.paintedMs,
-                end.how.c_str());
+    const StartupTimes& t = program.times;
+    std::printf("%s %s %d mapped_ms=%.1f painted_ms=%.1f cpu_ms=%.1f end=\"%s\"\n", kind,
+                target.caption.c_str(), run, t.mappedMs, t.paintedMs, t.cpuMs, end.how.c_str());
     std::fflush(stdout);
-    timings.mapped.push_back(program.times.mappedMs);
-    timings.painted.push_back(program.times.paintedMs);
+    timings.mapped.push_back(t.mappedMs);
+    timings.painted.push_back(t.paintedMs);
+    timings.cpu.push_back(t.cpuMs);
     return end.clean;
 }
 
@@ -56,18 +61,23 @@ int measure(XDisplay& display, const ProbeOptions& options)
             clean &= measureOnce(display, options, *target, "run", run, timings[target]);
 
     for (const ProbeTarget* target : targets) {
-        printSpread(target->caption, "mapped_ms", timings[target].mapped);
-        printSpread(target->caption, "painted_ms", timings[target].painted);
+        for (const Figure& figure : figures) {
+            const Spread s = spreadOf(timings[target].*figure.series);
+            std::printf("summary %s %s median=%.1f min=%.1f max=%.1f q1=%.1f q3=%.1f runs=%zu\n",
+                        target->caption.c_str(), figure.name, s.median, s.min, s.max, s.q1, s.q3,
+                        s.count);
+        }
     }
     if (options.baseline) {
-        const auto median = [&](const ProbeTarget* target, auto member) {
-            return spreadOf(timings[target].*member).median;
-        };
-        const ProbeTarget* base = &*options.baseline;
-        std::printf("ratio %s/%s mapped=%.2f painted=%.2f\n", options.target.caption.c_str(),
-                    base->caption.c_str(),
-                    median(&options.target, &Timings::mapped) / median(base, &Timings::mapped),
-                    median(&options.target, &Timings::painted) / median(base, &Timings::painted));
+        std::printf("ratio %s/%s", options.target.caption.c_str(),
+                    options.baseline->caption.c_str());
+        for (const Figure& figure : figures) {
+            const double ours = spreadOf(timings[&options.target].*figure.series).median;
+            const double floor = spreadOf(timings[&*options.baseline].*figure.series).median;
+            std::printf(" %.*s=%.2f", static_cast<int>(std::strlen(figure.name) - 3), figure.name,
+                        ours / floor);
+        }
+        std::printf("\n");
     }
     if (!clean)
         std::fprintf(stderr, "startup_probe: a program did not end with exit 0 after its "

@@ -58,8 +58,10 @@ StartupTimes WindowWatch::wait(ChildProcess& program, ProbeClock::time_point spa
                                      ") before its window was " + (mapped_ ? "painted" : "mapped"));
         }
     }
+    const double cpuMs = program.cpuMs();
     finish();
-    return StartupTimes{client_, msBetween(spawned, *mapped_), msBetween(spawned, *painted_)};
+    return StartupTimes{client_, msBetween(spawned, *mapped_), msBetween(spawned, *painted_),
+                        cpuMs};
 }
 
 void WindowWatch::handle(const xcb_generic_event_t& event)

@@ -17,6 +17,7 @@ struct StartupTimes
     xcb_window_t window = 0;
     double mappedMs = 0;  // the window is mapped and viewable
     double paintedMs = 0; // the first drawing into it reached the server
+    double cpuMs = 0;     // CPU time the program had used by then: less swayed by the load
 };
 
 // Finds a program's top-level window by caption and times its map and first paint.
