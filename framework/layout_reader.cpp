@@ -160,7 +160,7 @@ private:
         }
         const QMetaProperty property = findSetting(*target, segments.back());
         if (!property.isValid()) {
-            if (segments.size() == 1 && target->isWidgetType() &&
+            if (segments.size() == 1 && target->isWidgetType() && target != &root_ &&
                 applyWidgetSetting(static_cast<QWidget&>(*target), setting))
                 return;
             unknown();

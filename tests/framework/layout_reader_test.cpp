@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace loomvane::test {
@@ -193,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLayout{"WrongRootClass", "object Form1: TForm1\nend",
                   "line 1: the layout describes a TForm1, not a TTestForm"},
+        BadLayout{"ControlSettingOnTheForm", "object F: TTestForm\n  TabOrder = 1\nend",
+                  "line 2: unknown setting 'TabOrder' of TTestForm"},
         BadLayout{"UnknownClass", "object F: TTestForm\n  object X1: TWidgetX\n  end\nend",
                   "line 2: unknown class 'TWidgetX'"},
         BadLayout{"UnknownSetting",
@@ -314,6 +317,62 @@ TEST_F(LayoutReader, ResourceThatCannotBeOpenedIsAnException)
     } catch (const Exception& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot read the layout :/no/such")))
             << e.message().toStdString();
+    }
+}
+
+// Mutations of a layout that uses every path of the reader either read or fail with a
+// line-numbered Exception, and a failed read leaves the form without stray components.
+TEST(LayoutReaderRobustness, SurvivesMutatedLayouts)
+{
+    registerTestComponents();
+    const QByteArray valid = R"(object Form1: TTestForm
+  Caption = 'x'
+  Font.Style = [fsBold]
+  object Gauge1: TGauge
+    Left = 8
+    TabOrder = 0
+    Direction = gdTopBottom
+    Sides = [sdTop]
+    Margins = (1 2)
+    Legend.Frame.Color = clRed
+    Even = 2
+    OnChange = Gauge1Change
+    object Mark1: TGaugeMark
+      Value = 1
+    end
+  end
+  object Button1: TButton
+    Caption = 'Start'
+    OnClick = Button1Click
+  end
+  object Timer1: TTimer
+    Enabled = False
+  end
+end
+)";
+    QRandomGenerator random(7);
+    static const char letters[] = "objectend=:.[](),'$-0123456789TGaugeButtonMarkclRed_\n ";
+    const QByteArray alphabet(letters, sizeof letters - 1);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray text = valid;
+        for (int e = 1 + random.bounded(4); e > 0; --e) {
+            const int at = random.bounded(static_cast<int>(text.size()));
+            if (random.bounded(2))
+                text.remove(at, 1 + random.bounded(6));
+            else
+                text.insert(at, alphabet.at(random.bounded(static_cast<int>(alphabet.size()))));
+        }
+        TTestForm form;
+        const qsizetype before = form.findChildren<QObject*>().size();
+        try {
+            readLayout(form, text);
+        } catch (const Exception& e) {
+            ASSERT_TRUE(e.message().startsWith(QStringLiteral("line ")))
+                << e.message().toStdString();
+            ASSERT_EQ(form.findChildren<QObject*>().size(), before) << text.toStdString();
+            ASSERT_EQ(form.Gauge1, nullptr);
+            ASSERT_EQ(form.Button1, nullptr);
+        }
     }
 }
 
