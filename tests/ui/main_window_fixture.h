@@ -28,7 +28,8 @@ protected:
     // The error box, once it is open (or null after the timeout).
     QMessageBox* waitForBox()
     {
-        QTest::qWaitFor([this] { return application->currentMessageBox() != nullptr; }, 5000);
+        [[maybe_unused]] const bool opened =
+            QTest::qWaitFor([this] { return application->currentMessageBox() != nullptr; }, 5000);
         return application->currentMessageBox();
     }
 

@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,8 +26,9 @@ TEST_P(ComponentPlace, IsWhereTheLayoutPutsIt)
     auto* widget = form->findChild<QWidget*>(QString::fromLatin1(c.name));
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->pos(), c.expected.topLeft());
-    if (c.expected.width() > 0)
+    if (c.expected.width() > 0) {
         EXPECT_EQ(widget->size(), c.expected.size());
+    }
 }
 
 // The label sizes itself to its text, so only its place is fixed.
@@ -55,6 +57,18 @@ TEST_F(MainWindow, LayoutFillsEveryFieldWithItsSettings)
     EXPECT_EQ(form->Timer1->interval(), 1000);
     EXPECT_EQ(form->counter(), 0);
     EXPECT_EQ(form->Series1->count(), 0);
+}
+
+TEST_F(MainWindow, ButtonsAreKnownToAssistiveTechnologyByTheirCaptions)
+{
+    for (TButton* button : {form->Button1, form->Button2}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), button->text());
+    }
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form->Chart1);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->text(QAccessible::Description), QStringLiteral("No bars."));
 }
 
 TEST_F(MainWindow, FocusStartsOnStartAndTabMovesOnlyBetweenTheButtons)
