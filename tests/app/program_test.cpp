@@ -14,19 +14,24 @@
 namespace loomvane {
 namespace {
 
-// Watches for the next modal box, notes its caption and text and presses OK.
+// Watches for the next modal box for a few seconds, notes its caption and text and presses OK.
 struct BoxCatcher
 {
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int triesLeft = 200;
+    QObject alive; // the pending check dies with the catcher
 
     void arm()
     {
-        QTimer::singleShot(20, [this] {
+        QTimer::singleShot(20, &alive, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return arm();
+            if (!box) {
+                if (--triesLeft > 0)
+                    arm();
+                return;
+            }
             caption = box->windowTitle();
             text = box->text();
             icon = box->icon();
@@ -47,6 +52,15 @@ TEST(Program, UnreadableLayoutShowsApplicationErrorAndExitsWithOne)
     EXPECT_EQ(catcher.caption, QStringLiteral("Application Error"));
     EXPECT_TRUE(catcher.text.startsWith(QStringLiteral("line 2: "))) << catcher.text.toStdString();
     EXPECT_EQ(catcher.icon, QMessageBox::Critical);
+}
+
+TEST(Program, SilentAbortDuringStartUpExitsWithOneAndNoBox)
+{
+    BoxCatcher catcher;
+    catcher.arm();
+    const int code = runProgram({[](TApplication&) { throw EAbort(QStringLiteral("")); }});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(catcher.caption.isEmpty()) << catcher.caption.toStdString();
 }
 
 TEST(Program, ClosingTheMainWindowEndsWithZero)
