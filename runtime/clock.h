@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace loomvane {
+
+// The current local date and time, to the millisecond.
+struct SystemClock
+{
+    QDateTime now() const { return QDateTime::currentDateTime(); }
+};
+
+} // namespace loomvane

@@ -1,0 +1,104 @@
+#include "date_time_format.h"
+
+namespace loomvane {
+namespace {
+
+// Tokens match in either case, ASCII only: Unicode case folding would read 'ſſ' as "ss".
+bool startsWith(QStringView text, qsizetype at, QStringView token)
+{
+    if (text.size() - at < token.size())
+        return false;
+    for (qsizetype k = 0; k < token.size(); ++k) {
+        const char16_t c = text[at + k].unicode();
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != token[k].unicode())
+            return false;
+    }
+    return true;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+bool holdsAmPmToken(QStringView pattern)
+{
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (startsWith(pattern, i, u"am/pm") || startsWith(pattern, i, u"a/p"))
+            return true;
+    }
+    return false;
+}
+
+// "AM/PM" gives "AM", "am/pm" gives "am": the case follows the token's first letter.
+QString amPmText(QStringView token, bool pm)
+{
+    const QString text = token.size() == 5 ? (pm ? QStringLiteral("pm") : QStringLiteral("am"))
+                                           : (pm ? QStringLiteral("p") : QStringLiteral("a"));
+    return token.front().isUpper() ? text.toUpper() : text;
+}
+
+} // namespace
+
+QString formatDateTime(QStringView pattern, const QDateTime& dateTime,
+                       const FormatSettings& settings)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    const bool twelveHour = holdsAmPmToken(pattern);
+
+    QString out;
+    out.reserve(pattern.size() + 8);
+    // An "mm" means minutes only right after an hour token, with nothing but literal
+    // characters between them.
+    bool afterHour = false;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        if (startsWith(pattern, i, u"yyyy")) {
+            const int year = date.year();
+            out += QStringLiteral("%1").arg(qAbs(year), 4, 10, QLatin1Char('0'));
+            if (year < 0)
+                out.insert(out.size() - 4, u'-');
+            i += 4;
+            afterHour = false;
+        } else if (startsWith(pattern, i, u"mm")) {
+            out += twoDigits(afterHour ? time.minute() : date.month());
+            i += 2;
+            afterHour = false;
+        } else if (startsWith(pattern, i, u"dd")) {
+            out += twoDigits(date.day());
+            i += 2;
+            afterHour = false;
+        } else if (startsWith(pattern, i, u"hh")) {
+            int hour = time.hour();
+            if (twelveHour)
+                hour = hour % 12 == 0 ? 12 : hour % 12;
+            out += twoDigits(hour);
+            i += 2;
+            afterHour = true;
+        } else if (startsWith(pattern, i, u"nn")) {
+            out += twoDigits(time.minute());
+            i += 2;
+            afterHour = false;
+        } else if (startsWith(pattern, i, u"ss")) {
+            out += twoDigits(time.second());
+            i += 2;
+            afterHour = false;
+        } else if (startsWith(pattern, i, u"am/pm") || startsWith(pattern, i, u"a/p")) {
+            const qsizetype length = startsWith(pattern, i, u"am/pm") ? 5 : 3;
+            out += amPmText(pattern.sliced(i, length), time.hour() >= 12);
+            i += length;
+            afterHour = false;
+        } else if (pattern[i] == u':') {
+            out += settings.timeSeparator;
+            ++i;
+        } else {
+            out += pattern[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace loomvane

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer (leaks checked, UB fatal) into
+# build-asan/ and runs the whole test suite there.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+werror=OFF
+[[ ${CI:-} == true ]] && werror=ON
+cmake --preset asan -DLOOMVANE_WERROR=$werror >/dev/null
+cmake --build --preset asan
+ctest --preset asan -j"$(nproc)" --timeout 600 "$@"
