@@ -12,7 +12,14 @@ TEST_F(WindowTest, AppearsCaptionedLoomvaneAtItsDesignedPlaceAndSize)
     const auto window = launchWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title(), layout::caption);
-    const auto geometry = window->geometry();
+    // A window may settle its size once the frame is known; give it a moment to.
+    std::optional<WindowGeometry> geometry;
+    waitUntil(
+        [&] {
+            geometry = window->geometry();
+            return geometry && geometry->outer() == layout::outer;
+        },
+        5s, 100ms);
     ASSERT_TRUE(geometry);
     // Without a frame the outer rectangle would be the client one and prove nothing.
     ASSERT_GT(geometry->frame.top(), 0) << "openbox put no frame around the window";
