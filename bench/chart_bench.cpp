@@ -1,0 +1,102 @@
+// What a frame and a tick of the chart cost. A frame: lay out and paint a 497 x 273 chart of
+// 20 bars into an image, beside only filling that image, so the ratio shows the drawing's
+// share. A tick: the feed's series work on a full series (remove the oldest, add one).
+
+#include "chart_painter.h"
+#include "t_bar_series.h"
+#include "t_chart.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace loomvane::chart;
+
+namespace {
+
+const QSize FrameSize(497, 273);
+
+QString labelFor(int second)
+{
+    static const QDateTime start(QDate(2011, 3, 7), QTime(9, 5, 2));
+    return start.addSecs(second).toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+}
+
+void fillSeries(TBarSeries& series)
+{
+    for (int i = 0; i < 20; ++i)
+        series.addXY(i, (i * 379) % 1000, labelFor(i), TBarSeries::DefaultColor);
+}
+
+void BM_FillImageOnly(benchmark::State& state)
+{
+    QImage image(FrameSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FillImageOnly);
+
+void BM_Frame20Bars(benchmark::State& state)
+{
+    TChart chart;
+    chart.resize(FrameSize);
+    TBarSeries series(&chart);
+    fillSeries(series);
+    const ChartColors colors = chart.currentColors();
+    QImage image(FrameSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintChart(painter, chart.currentGeometry(), colors, chart.font());
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Frame20Bars);
+
+void BM_Geometry20Bars(benchmark::State& state)
+{
+    TChart chart;
+    chart.resize(FrameSize);
+    TBarSeries series(&chart);
+    fillSeries(series);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chart.currentGeometry());
+}
+BENCHMARK(BM_Geometry20Bars);
+
+void BM_TickOnFullSeries(benchmark::State& state)
+{
+    TChart chart;
+    TBarSeries series(&chart);
+    fillSeries(series);
+    const QString label = labelFor(20);
+    int x = 20;
+    for (auto _ : state) {
+        series.removeAt(0);
+        benchmark::DoNotOptimize(
+            series.addXY(x, (x * 379) % 1000, label, TBarSeries::DefaultColor));
+        ++x;
+    }
+}
+BENCHMARK(BM_TickOnFullSeries);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

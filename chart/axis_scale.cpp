@@ -1,0 +1,58 @@
+#include "axis_scale.h"
+
+#include <cmath>
+
+namespace loomvane::chart {
+
+namespace {
+// Relative slack so that values like 0.1 * 3 still count as the multiple they are meant to be.
+constexpr double Slack = 1e-9;
+// A guard against a step far too small for its span.
+constexpr double MaxTicks = 10000;
+} // namespace
+
+double niceStep(double minimumStep)
+{
+    if (!(minimumStep > 0) || !std::isfinite(minimumStep))
+        return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(minimumStep)));
+    for (const double mantissa : {1.0, 2.0, 5.0, 10.0}) {
+        if (mantissa * power >= minimumStep * (1 - Slack))
+            return mantissa * power;
+    }
+    return 10 * power;
+}
+
+double chooseStep(double span, double pixels, double minSpacing)
+{
+    if (!(span > 0) || !std::isfinite(span))
+        return 1;
+    if (!(pixels > 0) || pixels < minSpacing)
+        return niceStep(span);
+    return niceStep(span * minSpacing / pixels);
+}
+
+QList<double> tickValues(double lo, double hi, double step)
+{
+    QList<double> ticks;
+    if (!(step > 0) || !(hi >= lo) || !std::isfinite(lo) || !std::isfinite(hi))
+        return ticks;
+    // Multiply an integer index rather than accumulate, so no rounding drift builds up.
+    const double first = std::ceil(lo / step - Slack);
+    const double last = std::floor(hi / step + Slack);
+    if (last - first > MaxTicks)
+        return ticks;
+    for (double k = first; k <= last; ++k)
+        ticks.append(k == 0 ? 0.0 : k * step);
+    return ticks;
+}
+
+QString tickText(double value, double step)
+{
+    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - Slack));
+    const QString text = QString::number(value, 'f', decimals);
+    // Rounding a tiny negative value must not print "-0".
+    return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text;
+}
+
+} // namespace loomvane::chart

@@ -1,0 +1,140 @@
+#include "chart_painter.h"
+
+#include <cmath>
+
+namespace loomvane::chart {
+
+namespace {
+
+QColor blend(const QColor& from, const QColor& to, double share)
+{
+    const auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                  mix(from.blue(), to.blue()));
+}
+
+// Lines are one pixel wide and drawn through pixel centres, so they stay sharp at any whole
+// device pixel ratio.
+double pixelCentre(double position)
+{
+    return std::floor(position) + 0.5;
+}
+
+// Every bar gets the same whole width, centred on its place, so a row of bars looks even.
+QRect snapBar(const QRectF& rect, double width)
+{
+    const int w = std::max(1, int(std::lround(width)));
+    const int left = int(std::lround(rect.center().x() - w / 2.0));
+    const int top = int(std::lround(rect.top()));
+    const int bottom = int(std::lround(rect.bottom()));
+    return QRect(left, top, w, bottom - top);
+}
+
+void drawGrid(QPainter& p, const ChartGeometry& g, const QColor& color)
+{
+    p.setPen(QPen(color, 1));
+    const QRectF& plot = g.plot;
+    for (const YTick& tick : g.yTicks) {
+        const double y = pixelCentre(tick.y);
+        if (y < plot.bottom())
+            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    }
+    for (const XLabel& label : g.xLabels) {
+        if (label.drawn) {
+            const double x = pixelCentre(label.tickX);
+            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        }
+    }
+}
+
+void drawBars(QPainter& p, const ChartGeometry& g, const QColor& outline)
+{
+    p.save();
+    // Bars far apart in X but few in number are wider than their spacing; keep them in the plot.
+    p.setClipRect(g.plot);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(outline, 1));
+    for (const BarBox& bar : g.bars) {
+        const QRect r = snapBar(bar.rect, g.barWidth);
+        if (r.height() < 1) {
+            // A bar of value 0 still shows as its outline on the base line.
+            p.fillRect(QRect(r.left(), r.top() - 1, r.width(), 1), outline);
+            continue;
+        }
+        p.fillRect(r, bar.color);
+        p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    p.restore();
+}
+
+void drawAxes(QPainter& p, const ChartGeometry& g, const QColor& color)
+{
+    p.setPen(QPen(color, 1));
+    const QRectF& plot = g.plot;
+    const double tick = g.spacing.tickLength;
+    const double axisX = plot.left() - 0.5;
+    const double axisY = plot.bottom() + 0.5;
+    p.drawLine(QPointF(axisX, plot.top()), QPointF(axisX, axisY));
+    p.drawLine(QPointF(axisX, axisY), QPointF(plot.right(), axisY));
+    for (const YTick& t : g.yTicks) {
+        const double y = std::min(pixelCentre(t.y), axisY);
+        p.drawLine(QPointF(plot.left() - tick, y), QPointF(axisX, y));
+    }
+    for (const XLabel& label : g.xLabels) {
+        if (label.drawn) {
+            const double x = pixelCentre(label.tickX);
+            p.drawLine(QPointF(x, axisY), QPointF(x, plot.bottom() + tick));
+        }
+    }
+}
+
+void drawLabels(QPainter& p, const ChartGeometry& g, const QColor& color, const QFont& font)
+{
+    p.setFont(font);
+    p.setPen(color);
+    for (const YTick& tick : g.yTicks)
+        p.drawText(tick.rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, tick.text);
+    for (const XLabel& label : g.xLabels) {
+        if (label.drawn)
+            p.drawText(label.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, label.text);
+    }
+}
+
+} // namespace
+
+ChartColors ChartColors::fromPalette(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor ink = palette.color(QPalette::Text);
+    ChartColors colors;
+    colors.background = base;
+    colors.backWall = base;
+    colors.frame = blend(base, ink, 0.22);
+    colors.grid = blend(base, ink, 0.11);
+    colors.axis = blend(base, ink, 0.55);
+    colors.text = blend(base, ink, 0.80);
+    return colors;
+}
+
+void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                const QFont& font)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    painter.fillRect(geometry.bounds, colors.background);
+    painter.setPen(QPen(colors.frame, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(geometry.bounds.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (colors.backWall != colors.background)
+        painter.fillRect(geometry.plot, colors.backWall);
+
+    drawGrid(painter, geometry, colors.grid);
+    drawBars(painter, geometry, colors.outline);
+    drawAxes(painter, geometry, colors.axis);
+    drawLabels(painter, geometry, colors.text, font);
+    painter.restore();
+}
+
+} // namespace loomvane::chart

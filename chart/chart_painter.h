@@ -1,0 +1,31 @@
+#pragma once
+
+#include "chart_geometry.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+
+namespace loomvane::chart {
+
+// The colours of everything but the bars.
+struct ChartColors
+{
+    QColor background;
+    QColor backWall;
+    QColor frame;
+    QColor grid;
+    QColor axis;
+    QColor text;
+    QColor outline = Qt::black;
+
+    // Follows the theme's document colours, so a dark theme stays readable.
+    static ChartColors fromPalette(const QPalette& palette);
+};
+
+// Draws a laid-out chart. The font must be the one whose metrics made the geometry.
+void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                const QFont& font);
+
+} // namespace loomvane::chart

@@ -1,0 +1,108 @@
+#include "t_bar_series.h"
+
+#include "chart_palette.h"
+#include "t_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+TBarSeries::TBarSeries(TChart* chart)
+    : QObject(chart), m_chart(chart), m_marks(new TSeriesMarks(this)),
+      m_gradient(new TSeriesGradient(this)),
+      m_xValues(new TChartValueList(QStringLiteral("X"), TChartValueList::loAscending, this)),
+      m_yValues(new TChartValueList(QStringLiteral("Y"), TChartValueList::loNone, this))
+{
+    QList<QColor> used;
+    if (m_chart) {
+        for (const TBarSeries* other : m_chart->seriesList())
+            used.append(other->seriesColor());
+        m_color =
+            loomvane::chart::pickSeriesColor(used, m_chart->chartColor(), m_chart->backWallColor());
+        m_chart->attachSeries(this);
+    } else {
+        m_color = loomvane::chart::pickSeriesColor(used, QColor(), QColor());
+    }
+    connect(m_marks, &TSeriesMarks::changed, this, &TBarSeries::scheduleRepaint);
+    connect(m_gradient, &TSeriesGradient::changed, this, &TBarSeries::scheduleRepaint);
+    connect(m_xValues, &TChartValueList::changed, this, [this] {
+        sortByX();
+        scheduleRepaint();
+    });
+    connect(m_yValues, &TChartValueList::changed, this, &TBarSeries::scheduleRepaint);
+}
+
+TBarSeries::~TBarSeries()
+{
+    if (m_chart)
+        m_chart->detachSeries(this);
+}
+
+void TBarSeries::clear()
+{
+    m_bars.clear();
+    scheduleRepaint();
+}
+
+void TBarSeries::removeAt(int index)
+{
+    if (index < 0 || index >= count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    m_bars.removeAt(index);
+    scheduleRepaint();
+}
+
+int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        throw std::invalid_argument("A bar needs finite X and Y values");
+    auto at = m_bars.end();
+    switch (m_xValues->order()) {
+    case TChartValueList::loAscending:
+        at = std::upper_bound(m_bars.begin(), m_bars.end(), x,
+                              [](double v, const Bar& bar) { return v < bar.x; });
+        break;
+    case TChartValueList::loDescending:
+        at = std::upper_bound(m_bars.begin(), m_bars.end(), x,
+                              [](double v, const Bar& bar) { return v > bar.x; });
+        break;
+    case TChartValueList::loNone:
+        break;
+    }
+    const auto index = at - m_bars.begin();
+    m_bars.insert(index, Bar{x, y, label, color});
+    scheduleRepaint();
+    return int(index);
+}
+
+void TBarSeries::setSeriesColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    scheduleRepaint();
+}
+
+// Bars held before the order was set are put in that order too, so the order always holds.
+void TBarSeries::sortByX()
+{
+    switch (m_xValues->order()) {
+    case TChartValueList::loAscending:
+        std::stable_sort(m_bars.begin(), m_bars.end(),
+                         [](const Bar& a, const Bar& b) { return a.x < b.x; });
+        break;
+    case TChartValueList::loDescending:
+        std::stable_sort(m_bars.begin(), m_bars.end(),
+                         [](const Bar& a, const Bar& b) { return a.x > b.x; });
+        break;
+    case TChartValueList::loNone:
+        break;
+    }
+}
+
+void TBarSeries::scheduleRepaint() const
+{
+    if (m_chart)
+        m_chart->update();
+}

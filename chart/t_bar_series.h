@@ -1,0 +1,62 @@
+#pragma once
+
+#include "chart_bar.h"
+#include "t_series_settings.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class TChart;
+
+// A series of bars in a chart: holds the bars and their labels, keeps them in X order when
+// asked to, and has its chart repaint on every change.
+class TBarSeries : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TSeriesMarks* Marks READ marks CONSTANT)
+    Q_PROPERTY(TSeriesGradient* Gradient READ gradient CONSTANT)
+    Q_PROPERTY(TChartValueList* XValues READ xValues CONSTANT)
+    Q_PROPERTY(TChartValueList* YValues READ yValues CONSTANT)
+    Q_PROPERTY(QColor SeriesColor READ seriesColor WRITE setSeriesColor)
+public:
+    using Bar = loomvane::chart::Bar;
+    static constexpr quint32 DefaultColor = loomvane::chart::DefaultBarColor;
+
+    // Joins the chart, which owns the series from then on, and takes the first free colour of
+    // the chart's palette.
+    Q_INVOKABLE explicit TBarSeries(TChart* chart);
+    ~TBarSeries() override;
+
+    TChart* chart() const { return m_chart; }
+
+    void clear();
+    int count() const { return int(m_bars.size()); }
+    // Throws std::out_of_range, changing nothing, when index is not in 0..count()-1.
+    void removeAt(int index);
+    // Returns the new bar's index. With XValues.Order ascending (or descending) the bar goes
+    // behind the bars of equal X. Throws std::invalid_argument on a value that is not finite.
+    int addXY(double x, double y, const QString& label, quint32 color = DefaultColor);
+    const QList<Bar>& bars() const { return m_bars; }
+
+    QColor seriesColor() const { return m_color; }
+    void setSeriesColor(const QColor& color);
+
+    TSeriesMarks* marks() const { return m_marks; }
+    TSeriesGradient* gradient() const { return m_gradient; }
+    TChartValueList* xValues() const { return m_xValues; }
+    TChartValueList* yValues() const { return m_yValues; }
+
+private:
+    void sortByX();
+    void scheduleRepaint() const;
+
+    TChart* m_chart;
+    QList<Bar> m_bars;
+    QColor m_color;
+    TSeriesMarks* m_marks;
+    TSeriesGradient* m_gradient;
+    TChartValueList* m_xValues;
+    TChartValueList* m_yValues;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "chart_geometry.h"
+#include "chart_painter.h"
+#include "t_chart_settings.h"
+#include "t_series_settings.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class TBarSeries;
+
+// A flat bar chart control: owns its series and redraws itself wholly from their bars, with
+// both axes fitted to them. It takes no part in the interaction: no focus, no keys, no clicks.
+class TChart : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(TChartLegend* Legend READ legend CONSTANT)
+    Q_PROPERTY(TChartTitle* Title READ title CONSTANT)
+    Q_PROPERTY(bool View3D READ isView3D WRITE setView3D)
+    Q_PROPERTY(TView3DOptions* View3DOptions READ view3DOptions CONSTANT)
+    Q_PROPERTY(QList<int> PrintMargins READ printMargins WRITE setPrintMargins)
+    Q_PROPERTY(QColor Color READ color WRITE setColor)
+    Q_PROPERTY(TChartBrush* BackWall READ backWall CONSTANT)
+public:
+    Q_INVOKABLE explicit TChart(QWidget* parent = nullptr);
+    ~TChart() override;
+
+    QList<TBarSeries*> seriesList() const { return m_series; }
+
+    TChartLegend* legend() const { return m_legend; }
+    TChartTitle* title() const { return m_title; }
+    TView3DOptions* view3DOptions() const { return m_view3DOptions; }
+    bool isView3D() const { return m_view3D; }
+    void setView3D(bool on);
+    QList<int> printMargins() const { return m_printMargins; }
+    // Takes four margins (left, top, right, bottom), none negative; anything else is refused
+    // with a warning and the margins stay as they were.
+    void setPrintMargins(const QList<int>& margins);
+
+    // The chart's own colour; invalid (the default) follows the theme.
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    TChartBrush* backWall() const { return m_backWall; }
+    // The colours actually drawn behind everything and behind the plot.
+    QColor chartColor() const;
+    QColor backWallColor() const;
+
+    // The layout paintEvent draws, for the present bars, size and font.
+    loomvane::chart::ChartGeometry currentGeometry() const;
+    loomvane::chart::ChartColors currentColors() const;
+
+    QSize sizeHint() const override { return {400, 250}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class TBarSeries;
+    void attachSeries(TBarSeries* series);
+    void detachSeries(TBarSeries* series);
+
+    QList<TBarSeries*> m_series;
+    TChartLegend* m_legend;
+    TChartTitle* m_title;
+    TView3DOptions* m_view3DOptions;
+    TChartBrush* m_backWall;
+    bool m_view3D = false;
+    QList<int> m_printMargins{15, 20, 15, 20};
+    QColor m_color;
+};

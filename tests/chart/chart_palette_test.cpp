@@ -1,0 +1,83 @@
+#include "chart_palette.h"
+#include "t_bar_series.h"
+#include "t_chart.h"
+
+#include <gtest/gtest.h>
+
+using namespace loomvane::chart;
+
+namespace {
+
+const QList<QColor>& palette()
+{
+    return seriesPalette();
+}
+
+TEST(SeriesPalette, BeginsWithRed)
+{
+    const QColor first = palette().front();
+    EXPECT_GT(first.red(), 200);
+    EXPECT_LT(first.green(), 80);
+    EXPECT_LT(first.blue(), 80);
+}
+
+struct PickCase
+{
+    const char* name;
+    QList<int> usedIndices; // palette colours other series have
+    int chartIndex;         // palette index of the chart's colour, -1 for white
+    int wallIndex;          // same for the back wall
+    int expected;
+};
+
+void PrintTo(const PickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PickSeriesColor : public testing::TestWithParam<PickCase>
+{
+};
+
+TEST_P(PickSeriesColor, TakesTheFirstFreeColour)
+{
+    const PickCase& c = GetParam();
+    const auto colour = [](int index) { return index < 0 ? QColor(Qt::white) : palette()[index]; };
+    QList<QColor> used;
+    for (const int index : c.usedIndices)
+        used.append(colour(index));
+    EXPECT_EQ(pickSeriesColor(used, colour(c.chartIndex), colour(c.wallIndex)),
+              palette()[c.expected]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickSeriesColor,
+    testing::Values(
+        PickCase{"first_series_is_red", {}, -1, -1, 0},
+        PickCase{"second_series_skips_red", {0}, -1, -1, 1},
+        PickCase{"fills_a_gap", {0, 2}, -1, -1, 1}, PickCase{"not_the_charts_colour", {}, 0, -1, 1},
+        PickCase{"not_the_back_walls_colour", {}, -1, 0, 1},
+        PickCase{"neither_of_them", {}, 0, 1, 2},
+        PickCase{"all_taken_goes_round", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, -1, 0},
+        PickCase{"all_taken_still_not_the_charts", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, -1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SeriesJoiningAChart, TakeColoursInPaletteOrder)
+{
+    TChart chart;
+    auto* first = new TBarSeries(&chart);
+    auto* second = new TBarSeries(&chart);
+    EXPECT_EQ(first->seriesColor(), palette()[0]);
+    EXPECT_EQ(second->seriesColor(), palette()[1]);
+    EXPECT_EQ(chart.seriesList(), (QList<TBarSeries*>{first, second}));
+}
+
+TEST(SeriesJoiningAChart, AvoidTheChartsAndBackWallsColours)
+{
+    TChart chart;
+    chart.setColor(palette()[0]);
+    chart.backWall()->setColor(palette()[1]);
+    EXPECT_EQ(TBarSeries(&chart).seriesColor(), palette()[2]);
+}
+
+} // namespace
