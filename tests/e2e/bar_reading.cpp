@@ -9,9 +9,11 @@ bool isBarRed(QRgb pixel)
 
 std::vector<SeenBar> readBars(const QImage& image, const QRect& area)
 {
+    // A bar's outline can leave a stray red column beside it (drawn at a fractional offset);
+    // bars stand far wider apart than this, so a gap this narrow does not end a bar.
+    constexpr int strayGap = 2;
     const QRect inside = area.intersected(image.rect());
     std::vector<SeenBar> bars;
-    bool inBar = false;
     for (int x = inside.left(); x <= inside.right(); ++x) {
         int top = -1;
         int bottom = -1;
@@ -22,13 +24,10 @@ std::vector<SeenBar> readBars(const QImage& image, const QRect& area)
                 bottom = y;
             }
         }
-        if (top < 0) {
-            inBar = false;
+        if (top < 0)
             continue;
-        }
-        if (!inBar) {
+        if (bars.empty() || x - bars.back().right > strayGap + 1) {
             bars.push_back({x, x, top, bottom});
-            inBar = true;
             continue;
         }
         SeenBar& bar = bars.back();

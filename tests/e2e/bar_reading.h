@@ -23,7 +23,7 @@ struct SeenBar
 };
 
 // The red bars inside the area, from left to right. A bar is a run of columns that hold red;
-// bars stand apart, so a column without red ends one. A bar too low to show any red fill is
+// bars stand apart, so a few columns without red end one. A bar too low to show any red fill is
 // not seen, so the result can undercount but never overcount.
 std::vector<SeenBar> readBars(const QImage& image, const QRect& area);
 

@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                                       bar(i, 50, 10, 80);
                                   },
                                   {49, 19, 79}},
+                      ReadingCase{"StrayRedColumnBesideABarIsPartOfIt",
+                                  [](QImage& i) {
+                                      fill(i, QRect(19, 40, 1, 50), qRgb(255, 0, 0));
+                                      bar(i, 21, 10, 50);
+                                      bar(i, 40, 10, 30);
+                                  },
+                                  {50, 29}},
                       ReadingCase{"BarTooLowForAnyFillIsNotSeen",
                                   [](QImage& i) {
                                       bar(i, 20, 10, 1);
