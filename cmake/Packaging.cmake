@@ -1,0 +1,78 @@
+# The Debian package: `cpack -G DEB` in the build directory makes loomvane_<version>-<release>_<arch>.deb.
+#
+# cmake --install puts in place what any installation needs (app/desktop). The package adds the
+# files Debian's policy asks of every package, as the install component "deb", which a plain
+# cmake --install leaves out.
+
+set(LOOMVANE_MAINTAINER "The Loomvane developers <loomvane@example.org>")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME loomvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Loomvane developers")
+set(CPACK_PACKAGE_CONTACT ${LOOMVANE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "live, scrolling bar chart for the desktop")
+# The extended description; its lines go into the control file as they are, so keep each within
+# 79 characters.
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Loomvane shows one window with a live bar chart. Start empties the chart and
+then adds a bar every second, with a random height from 0 to 999 and the date
+and time it was added as its label. The chart holds the last 20 bars, so they
+scroll to the left. Stop halts the feed and leaves the bars on screen.]=])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+# A Debian revision makes it a non-native package: its history is changelog.Debian.gz.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${LOOMVANE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends is worked out from the binary's shared libraries by dpkg-shlibdeps (dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland plugin, so the program runs natively on a Wayland desktop; X11 needs nothing more.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+# Directories the install creates get 0755 whatever the packager's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Everything a plain install gets, and the package's own component.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};deb;/")
+
+# The copyright file in Debian's machine-readable format, with the licence text of LICENSE.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(FIND "${license}" "Permission is hereby granted" start)
+string(SUBSTRING "${license}" ${start} -1 license)
+string(STRIP "${license}" license)
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " LOOMVANE_LICENSE_TEXT " ${license}")
+set(deb_dir ${PROJECT_BINARY_DIR}/deb)
+configure_file(${PROJECT_SOURCE_DIR}/app/desktop/deb/copyright.in ${deb_dir}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/app/desktop/deb/changelog.in ${deb_dir}/changelog @ONLY)
+add_custom_command(OUTPUT ${deb_dir}/changelog.Debian.gz
+    COMMAND gzip -9nc ${deb_dir}/changelog > ${deb_dir}/changelog.Debian.gz
+    DEPENDS ${deb_dir}/changelog
+    COMMENT "Compressing the Debian changelog")
+add_custom_target(loomvane_deb_changelog ALL DEPENDS ${deb_dir}/changelog.Debian.gz)
+install(FILES ${deb_dir}/copyright ${deb_dir}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME}
+        COMPONENT deb EXCLUDE_FROM_ALL)
+# The tags we accept, each with its reason, in the file lintian reads from the package.
+install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/deb/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME ${CPACK_PACKAGE_NAME}
+        COMPONENT deb EXCLUDE_FROM_ALL)
+# CPack strips the binary with a plain `strip`; Debian's tools also drop the notes and the
+# compiler's comment, which only take space.
+install(CODE [=[
+    set(binary "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/loomvane")
+    if(CMAKE_INSTALL_DO_STRIP AND EXISTS "${binary}")
+        execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
+                                "${binary}" COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+]=] COMPONENT deb EXCLUDE_FROM_ALL)
+
+include(CPack)
