@@ -1,7 +1,7 @@
-#include <cstdio>
+#include "program.h"
 
+// The program reads no arguments: Qt is handed none of them.
 int main()
 {
-    std::puts("loomvane: the window is not built yet");
-    return 0;
+    return loomvane::runProgram();
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+namespace loomvane {
+
+// A line of text that is never a tab stop and, with AutoSize, is as large as its text.
+class TLabel : public QLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
+
+public:
+    Q_INVOKABLE explicit TLabel(QObject* owner = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption);
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void fitText();
+
+    bool autoSize_ = true;
+};
+
+} // namespace loomvane

@@ -1,0 +1,43 @@
+#include "unit1.h"
+
+#include "feed/bar_feed.h"
+#include "runtime/clock.h"
+#include "runtime/random.h"
+
+TForm1::TForm1(QWidget* parent) : TForm(parent)
+{
+    registerChartComponents();
+    readLayoutResource(QStringLiteral(":/ui/unit1.layout"));
+}
+
+void TForm1::Button1Click(QObject*)
+{
+    loomvane::startFeed(Counter, *Series1, *Timer1);
+}
+
+void TForm1::Button2Click(QObject*)
+{
+    loomvane::stopFeed(*Timer1);
+}
+
+void TForm1::Timer1Timer(QObject*)
+{
+    loomvane::tickFeed(Counter, *Series1, loomvane::Random::instance(), loomvane::SystemClock{});
+}
+
+namespace {
+int unit1InitCount = 0;
+}
+
+void initializeUnit1()
+{
+    if (unit1InitCount++ != 0)
+        return;
+    loomvane::Random::randomize();
+}
+
+void finalizeUnit1()
+{
+    if (unit1InitCount > 0)
+        --unit1InitCount;
+}

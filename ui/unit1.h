@@ -1,0 +1,57 @@
+#pragma once
+
+#include "chart/t_bar_series.h"
+#include "chart/t_chart.h"
+#include "framework/button.h"
+#include "framework/form.h"
+#include "framework/label.h"
+#include "framework/timer.h"
+
+#include <QtGlobal>
+
+using loomvane::TButton;
+using loomvane::TLabel;
+using loomvane::TTimer;
+
+// The main window: a live bar chart with its credit line and Start and Stop buttons. The
+// layout reader fills the component fields through their properties.
+class TForm1 : public loomvane::TForm
+{
+    Q_OBJECT
+    Q_PROPERTY(TChart* Chart1 MEMBER Chart1)
+    Q_PROPERTY(TBarSeries* Series1 MEMBER Series1)
+    Q_PROPERTY(loomvane::TButton* Button1 MEMBER Button1)
+    Q_PROPERTY(loomvane::TButton* Button2 MEMBER Button2)
+    Q_PROPERTY(loomvane::TLabel* Label1 MEMBER Label1)
+    Q_PROPERTY(loomvane::TTimer* Timer1 MEMBER Timer1)
+
+public:
+    TChart* Chart1 = nullptr;
+    TBarSeries* Series1 = nullptr;
+    TButton* Button1 = nullptr;
+    TButton* Button2 = nullptr;
+    TLabel* Label1 = nullptr;
+    TTimer* Timer1 = nullptr;
+
+    // Builds the window from its compiled-in layout; what the layout cannot give throws.
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The bars added since the last Start (a test seam; the feed owns the value).
+    qint32 counter() const { return Counter; }
+
+public slots:
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+
+private:
+    qint32 Counter = 0;
+};
+
+// The unit's one-time set-up (seeds the random generator) and its clean-up; a second
+// initialisation without a clean-up in between does nothing.
+void initializeUnit1();
+void finalizeUnit1();
+
+// Makes the chart classes known to the layout reader.
+void registerChartComponents();
