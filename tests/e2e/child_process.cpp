@@ -44,6 +44,23 @@ ToolResult runTool(const QString& program, const QStringList& arguments,
     return result;
 }
 
+void passSanitizerSettings(QProcessEnvironment& environment)
+{
+    const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS",
+                             "LLVM_PROFILE_FILE", "LD_LIBRARY_PATH"}) {
+        const QString key = QString::fromLatin1(name);
+        if (outer.contains(key))
+            environment.insert(key, outer.value(key));
+    }
+    // libxkbcommon-x11 strndup()s atom names that are not NUL-terminated, which is sound but
+    // trips strict_string_checks the moment Qt's xcb plugin connects; the later setting wins.
+    const QString asan = QStringLiteral("ASAN_OPTIONS");
+    if (environment.contains(asan))
+        environment.insert(asan,
+                           environment.value(asan) + QStringLiteral(":strict_string_checks=0"));
+}
+
 void endChild(QProcess& process, std::chrono::milliseconds grace)
 {
     if (process.state() == QProcess::NotRunning)

@@ -30,6 +30,9 @@ ToolResult runTool(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// Hands a sanitizer build's settings on to a child given a clean environment.
+void passSanitizerSettings(QProcessEnvironment& environment);
+
 // Ends a child politely, then for sure: SIGTERM, a grace period, SIGKILL.
 void endChild(QProcess& process, std::chrono::milliseconds grace = std::chrono::seconds(3));
 

@@ -49,6 +49,7 @@ TEST_P(NoDisplayTest, PrintsOneLineOnStandardErrorAndExitsWithOne)
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    passSanitizerSettings(env);
     for (const auto& [name, value] : GetParam().variables)
         env.insert(name, value);
 

@@ -21,6 +21,23 @@ QString readFile(const QString& path)
     return QString::fromLocal8Bit(file.readAll());
 }
 
+// The first line a starting child writes on its standard output; empty when it ends or the
+// time runs out first.
+QByteArray firstLine(QProcess& child)
+{
+    QDeadlineTimer deadline(startTimeout);
+    if (!child.waitForStarted(static_cast<int>(deadline.remainingTime())))
+        return {};
+    QByteArray text;
+    while (!text.contains('\n')) {
+        if (child.state() != QProcess::Running || deadline.hasExpired())
+            return {};
+        child.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        text += child.readAllStandardOutput();
+    }
+    return text.left(text.indexOf('\n')).trimmed();
+}
+
 } // namespace
 
 XSession::XSession() = default;
@@ -28,6 +45,7 @@ XSession::XSession() = default;
 XSession::~XSession()
 {
     endChild(windowManager_);
+    endChild(bus_);
     endChild(server_);
 }
 
@@ -47,6 +65,8 @@ QString XSession::start()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (QString error = startServer(); !error.isEmpty())
         return error;
+    if (QString error = startBus(); !error.isEmpty())
+        return error;
     return startWindowManager();
 }
 
@@ -62,17 +82,32 @@ QString XSession::startServer()
                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
                    QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                    QStringLiteral("-noreset")});
-    if (!server_.waitForStarted(static_cast<int>(std::chrono::milliseconds(startTimeout).count())))
-        return QStringLiteral("Xvfb did not start: ") + server_.errorString();
-    QDeadlineTimer deadline(startTimeout);
-    QByteArray announced;
-    while (!announced.contains('\n')) {
-        if (server_.state() != QProcess::Running || deadline.hasExpired())
-            return QStringLiteral("Xvfb gave no display number\n") + logs();
-        server_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-        announced += server_.readAllStandardOutput();
-    }
-    display_ = QStringLiteral(":") + QString::fromLatin1(announced.trimmed());
+    const QByteArray number = firstLine(server_);
+    if (number.isEmpty())
+        return QStringLiteral("Xvfb gave no display number: ") + server_.errorString() +
+               QStringLiteral("\n") + logs();
+    display_ = QStringLiteral(":") + QString::fromLatin1(number);
+    return {};
+}
+
+QString XSession::startBus()
+{
+    // A desktop has a session bus, and Qt looks for one. Without it libdbus tries to launch
+    // one through X and leaks on the way, which a leak-checked build reports as our failure.
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        return {};
+    prepareChild(bus_);
+    bus_.setProcessEnvironment(clientEnvironment());
+    bus_.setStandardErrorFile(dir_.filePath(QStringLiteral("dbus.log")));
+    bus_.start(QStringLiteral("dbus-daemon"),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                QStringLiteral("--nopidfile"),
+                QStringLiteral("--address=unix:path=") + dir_.filePath(QStringLiteral("bus")),
+                QStringLiteral("--print-address=1")});
+    busAddress_ = QString::fromLatin1(firstLine(bus_));
+    if (busAddress_.isEmpty())
+        return QStringLiteral("dbus-daemon gave no address: ") + bus_.errorString() +
+               QStringLiteral("\n") + logs();
     return {};
 }
 
@@ -113,15 +148,11 @@ QProcessEnvironment XSession::clientEnvironment() const
     // ImageMagick leaves its temporary files here rather than in the shared /tmp.
     env.insert(QStringLiteral("TMPDIR"), dir_.filePath(QStringLiteral("tmp")));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    // Sanitizer builds keep their settings.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS",
-                             "LLVM_PROFILE_FILE", "LD_LIBRARY_PATH"}) {
-        const QString key = QString::fromLatin1(name);
-        if (outer.contains(key))
-            env.insert(key, outer.value(key));
-    }
+    passSanitizerSettings(env);
     if (!display_.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), display_);
+    if (!busAddress_.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress_);
     return env;
 }
 
@@ -134,7 +165,8 @@ ToolResult XSession::tool(const QString& program, const QStringList& arguments,
 QString XSession::logs() const
 {
     return QStringLiteral("--- Xvfb:\n") + readFile(dir_.filePath(QStringLiteral("xvfb.log"))) +
-           QStringLiteral("--- openbox:\n") +
+           QStringLiteral("--- dbus-daemon:\n") +
+           readFile(dir_.filePath(QStringLiteral("dbus.log"))) + QStringLiteral("--- openbox:\n") +
            readFile(dir_.filePath(QStringLiteral("openbox.log")));
 }
 

@@ -9,9 +9,9 @@
 
 namespace e2e {
 
-// A private X desktop for one test: Xvfb on a display number it picks itself, and openbox,
-// so windows get real frames and close requests go through a window manager. Torn down by
-// the destructor, whatever happened in between.
+// A private X desktop for one test: Xvfb on a display number it picks itself, a session bus,
+// and openbox, so windows get real frames and close requests go through a window manager. Torn down
+// by the destructor, whatever happened in between.
 class XSession
 {
 public:
@@ -40,12 +40,15 @@ public:
 
 private:
     QString startServer();
+    QString startBus();
     QString startWindowManager();
 
     QTemporaryDir dir_;
     QProcess server_;
+    QProcess bus_;
     QProcess windowManager_;
     QString display_;
+    QString busAddress_;
 };
 
 } // namespace e2e
