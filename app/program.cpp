@@ -61,7 +61,9 @@ int runProgram(const ProgramParts& parts)
         const EscapedError error = describeCurrentException();
         if (application) {
             application->destroyForms();
-            showApplicationError(error.message);
+            // The silent kind says the user has been told already, or need not be.
+            if (!error.silent)
+                showApplicationError(error.message);
         }
         return 1;
     }

@@ -104,5 +104,5 @@ void TBarSeries::sortByX()
 void TBarSeries::scheduleRepaint() const
 {
     if (m_chart)
-        m_chart->update();
+        m_chart->barsChanged();
 }

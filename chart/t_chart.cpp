@@ -1,7 +1,9 @@
 #include "t_chart.h"
 
+#include "chart_accessible.h"
 #include "t_bar_series.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -12,6 +14,7 @@ TChart::TChart(QWidget* parent)
     : QWidget(parent), m_legend(new TChartLegend(this)), m_title(new TChartTitle(this)),
       m_view3DOptions(new TView3DOptions(this)), m_backWall(new TChartBrush(QColor(), this))
 {
+    installChartAccessibility();
     setFocusPolicy(Qt::NoFocus);
     // paintEvent covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,6 +29,13 @@ TChart::~TChart()
 {
     // Series detach themselves as they go; let them go while this chart is still whole.
     qDeleteAll(std::exchange(m_series, {}));
+}
+
+void TChart::barsChanged()
+{
+    update();
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TChart::setView3D(bool on)

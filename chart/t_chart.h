@@ -60,6 +60,8 @@ private:
     friend class TBarSeries;
     void attachSeries(TBarSeries* series);
     void detachSeries(TBarSeries* series);
+    // A series' bars changed: repaint later and tell assistive technology now.
+    void barsChanged();
 
     QList<TBarSeries*> m_series;
     TChartLegend* m_legend;

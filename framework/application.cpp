@@ -66,6 +66,10 @@ TApplication::TApplication()
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         throw Exception(QStringLiteral("The application object needs a widget application"));
     }
+    // Only the main form's close ends the program (terminate()); an error box closing while
+    // no other window shows must not.
+    quitOnLastWindowClosed_ = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     title_ = titleFromFileName(executableFilePath());
     display_ = std::make_unique<ExceptionDisplay>();
     localeWatcher_ = std::make_unique<LocaleWatcher>(QCoreApplication::instance());
@@ -79,6 +83,7 @@ TApplication::~TApplication()
     destroyForms();
     localeWatcher_.reset();
     display_.reset();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
 }
 
 TApplication* TApplication::instance()

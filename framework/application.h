@@ -78,6 +78,7 @@ private:
     std::unique_ptr<LocaleWatcher> localeWatcher_;
     std::vector<std::unique_ptr<TForm>> forms_;
     bool running_ = false;
+    bool quitOnLastWindowClosed_ = true;
 };
 
 // Shows a blocking stop box captioned "Application Error": for failures before the event

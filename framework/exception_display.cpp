@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 namespace loomvane {
 
@@ -53,6 +54,16 @@ void ExceptionDisplay::schedule()
 }
 
 void ExceptionDisplay::showNext()
+{
+    // Called from the event loop: nothing may escape, not even a failed allocation.
+    try {
+        openBox();
+    } catch (...) {
+        std::fputs("loomvane: an error could not be shown\n", stderr);
+    }
+}
+
+void ExceptionDisplay::openBox()
 {
     scheduled_ = false;
     if (box_ || queue_.empty())

@@ -46,6 +46,7 @@ private:
 
     void schedule();
     void showNext();
+    void openBox();
     void boxFinished();
 
     std::deque<Entry> queue_;

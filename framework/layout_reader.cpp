@@ -8,6 +8,7 @@
 #include "notify_event.h"
 
 #include <QFile>
+#include <QHash>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSet>
@@ -159,25 +160,23 @@ private:
         }
         const QMetaProperty property = findSetting(*target, segments.back());
         if (!property.isValid()) {
-            if (segments.size() == 1 && target->isWidgetType() &&
+            if (segments.size() == 1 && target->isWidgetType() && target != &root_ &&
                 applyWidgetSetting(static_cast<QWidget&>(*target), setting))
                 return;
             unknown();
         }
+        const QMetaType type = property.metaType();
+        if (type.flags() & QMetaType::PointerToQObject)
+            fail(setting.line, QStringLiteral("'%1' of %2 is a group of settings")
+                                   .arg(setting.path, node.className));
         if (!property.isWritable())
             fail(setting.line, QStringLiteral("setting '%1' of %2 cannot be changed")
                                    .arg(setting.path, node.className));
-        const QMetaType type = property.metaType();
-        QVariant value;
-        if (type == QMetaType::fromType<NotifyEvent>())
-            value = QVariant::fromValue(handler(setting));
-        else if (type.flags() & QMetaType::PointerToQObject)
-            fail(setting.line, QStringLiteral("'%1' of %2 is a group of settings")
-                                   .arg(setting.path, node.className));
-        else
-            value = convertLayoutValue(setting.value, property, setting.path);
+        const QVariant value = type == QMetaType::fromType<NotifyEvent>()
+                                   ? QVariant::fromValue(handler(setting))
+                                   : convertLayoutValue(setting.value, property, setting.path);
         try {
-            writePropertyDirect(*target, property, std::move(value));
+            writePropertyDirect(*target, property, value);
         } catch (const Exception& e) {
             fail(setting.line,
                  QStringLiteral("%1 of %2: %3").arg(setting.path, node.className, e.message()));
@@ -234,6 +233,19 @@ private:
             if (QWidget* previous = lastOfParent.value(parent))
                 QWidget::setTabOrder(previous, stop.widget);
             lastOfParent.insert(parent, stop.widget);
+        }
+        // Qt keeps the chain's cycle but not where it starts: the lowest TabOrder among the
+        // top-level controls is the one focused when the window is first activated.
+        auto* window = qobject_cast<QWidget*>(&root_);
+        if (!window || window->focusWidget())
+            return;
+        const QWidget* top = parentWidgetFor(&root_);
+        for (const TabStop& stop : tabStops_) {
+            if (stop.widget && stop.widget->parentWidget() == top &&
+                (stop.widget->focusPolicy() & Qt::TabFocus) && stop.widget->isEnabled()) {
+                stop.widget->setFocus(Qt::TabFocusReason);
+                return;
+            }
         }
     }
 

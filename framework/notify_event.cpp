@@ -41,6 +41,13 @@ void NotifyEvent::call(QObject* sender) const
     receiver->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex_, args);
 }
 
+bool operator==(const NotifyEvent& a, const NotifyEvent& b)
+{
+    if (a.function_ || b.function_)
+        return false;
+    return a.receiver_ == b.receiver_ && a.methodIndex_ == b.methodIndex_;
+}
+
 int NotifyEvent::findHandler(const QObject& receiver, const QString& name)
 {
     const QMetaObject* meta = receiver.metaObject();

@@ -23,6 +23,10 @@ public:
     // may rebind or clear the very event that called it.
     void fire(QObject* sender) const noexcept;
 
+    // Bound to the same method of the same receiver (a bound function equals nothing else,
+    // which is all Q_PROPERTY's MEMBER needs to tell a change).
+    friend bool operator==(const NotifyEvent& a, const NotifyEvent& b);
+
     // The method index a layout handler name resolves to in receiver, or -1.
     static int findHandler(const QObject& receiver, const QString& name);
 

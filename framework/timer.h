@@ -33,8 +33,10 @@ public:
 
     // One tick, delivered exactly as the running timer delivers it (through the guard).
     void tick();
-    // Whether the underlying Qt timer is counting.
+    // Whether the underlying Qt timer is counting, and the milliseconds to its next tick
+    // (-1 when it is not counting).
     bool isCounting() const { return timer_.isActive(); }
+    int remainingTime() const { return timer_.remainingTime(); }
 
     // Test seam: the next attempt to start this timer fails as if the system had no timer
     // left.

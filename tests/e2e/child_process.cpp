@@ -1,0 +1,75 @@
+#include "child_process.h"
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace e2e {
+
+void prepareChild(QProcess& process)
+{
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        // Runs in the child between fork and exec: only async-signal-safe calls here.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127); // the test died before the line above took effect
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+    process.setStandardInputFile(QProcess::nullDevice());
+}
+
+ToolResult runTool(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment, std::chrono::milliseconds timeout)
+{
+    QProcess process;
+    prepareChild(process);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForStarted(static_cast<int>(timeout.count())))
+        return result;
+    if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+        process.kill();
+        process.waitForFinished(-1);
+        return result;
+    }
+    result.finished = true;
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+void passSanitizerSettings(QProcessEnvironment& environment)
+{
+    const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS",
+                             "LLVM_PROFILE_FILE", "LD_LIBRARY_PATH"}) {
+        const QString key = QString::fromLatin1(name);
+        if (outer.contains(key))
+            environment.insert(key, outer.value(key));
+    }
+    // libxkbcommon-x11 strndup()s atom names that are not NUL-terminated, which is sound but
+    // trips strict_string_checks the moment Qt's xcb plugin connects; the later setting wins.
+    const QString asan = QStringLiteral("ASAN_OPTIONS");
+    if (environment.contains(asan))
+        environment.insert(asan,
+                           environment.value(asan) + QStringLiteral(":strict_string_checks=0"));
+}
+
+void endChild(QProcess& process, std::chrono::milliseconds grace)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(static_cast<int>(grace.count()))) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,92 @@
+#include "e2e_fixture.h"
+
+#include "loomvane_window.h"
+
+#include <iostream>
+
+namespace e2e {
+
+namespace {
+
+// Generous: under a parallel CTest run on a busy machine start-up can take a while.
+constexpr auto windowTimeout = 20s;
+
+} // namespace
+
+void LoomvaneDesktop::SetUp()
+{
+    if (!XSession::serverInstalled())
+        GTEST_SKIP() << "Xvfb is not installed, so there is no X server to run the program on";
+    const QString error = session_.start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+void LoomvaneDesktop::TearDown()
+{
+    if (!HasFailure())
+        return;
+    for (const auto& run : runs_)
+        std::cerr << "--- program " << run->pid() << " stderr:\n"
+                  << run->standardError().toStdString();
+    std::cerr << session_.logs().toStdString() << std::endl;
+}
+
+ProgramRun* LoomvaneDesktop::launch()
+{
+    QProcessEnvironment env = session_.clientEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString logs = session_.scratchPath(QStringLiteral("program-%1").arg(runs_.size() + 1));
+    runs_.push_back(std::make_unique<ProgramRun>(env, logs));
+    const QString error = runs_.back()->start();
+    if (!error.isEmpty()) {
+        ADD_FAILURE() << error.toStdString();
+        return nullptr;
+    }
+    return runs_.back().get();
+}
+
+std::optional<XWindow> LoomvaneDesktop::waitForWindow(ProgramRun& program)
+{
+    auto window = XWindow::waitFor(session_, layout::caption, program.pid(), windowTimeout);
+    if (!window) {
+        ADD_FAILURE() << "no window captioned \"" << layout::caption.toStdString()
+                      << "\" appeared within " << windowTimeout.count() << " s"
+                      << (program.running() ? "" : "; the program has ended");
+        return std::nullopt;
+    }
+    // Mapped is not yet drawn; clicks and screenshots need the controls on the screen.
+    const bool drawn = waitUntil(
+        [&] {
+            const auto shot = window->screenshot();
+            return shot && isDrawn(*shot, layout::startButton);
+        },
+        windowTimeout, 100ms);
+    if (!drawn) {
+        ADD_FAILURE() << "the window never drew its Start button";
+        return std::nullopt;
+    }
+    return window;
+}
+
+std::optional<XWindow> LoomvaneDesktop::launchWindow(ProgramRun** program)
+{
+    ProgramRun* run = launch();
+    if (program)
+        *program = run;
+    return run ? waitForWindow(*run) : std::nullopt;
+}
+
+std::optional<std::vector<SeenBar>> LoomvaneDesktop::bars(const XWindow& window)
+{
+    const auto shot = window.screenshot();
+    if (!shot)
+        return std::nullopt;
+    return readBars(*shot, layout::chart);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point moment)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - moment).count();
+}
+
+} // namespace e2e

@@ -1,0 +1,82 @@
+#include "program_run.h"
+
+#include "child_process.h"
+
+#include <QFile>
+#include <csignal>
+
+namespace e2e {
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString programPath()
+{
+    const QString overridden = qEnvironmentVariable("LOOMVANE_E2E_PROGRAM");
+    return overridden.isEmpty() ? QStringLiteral(LOOMVANE_E2E_BUILT_PROGRAM) : overridden;
+}
+
+ProgramRun::ProgramRun(const QProcessEnvironment& environment, const QString& logPrefix)
+    : environment_(environment), logPrefix_(logPrefix)
+{
+}
+
+ProgramRun::~ProgramRun()
+{
+    endChild(process_);
+}
+
+QString ProgramRun::start()
+{
+    prepareChild(process_);
+    process_.setProcessEnvironment(environment_);
+    process_.setStandardOutputFile(logPrefix_ + QStringLiteral(".out"));
+    process_.setStandardErrorFile(logPrefix_ + QStringLiteral(".err"));
+    startedAt_ = std::chrono::steady_clock::now();
+    process_.start(programPath(), {});
+    if (!process_.waitForStarted(10000))
+        return QStringLiteral("cannot start %1: %2").arg(programPath(), process_.errorString());
+    pid_ = process_.processId();
+    return {};
+}
+
+std::optional<ProgramExit> ProgramRun::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (process_.state() != QProcess::NotRunning &&
+        !process_.waitForFinished(static_cast<int>(timeout.count())))
+        return std::nullopt;
+    return ProgramExit{process_.exitStatus() == QProcess::CrashExit, process_.exitCode()};
+}
+
+bool ProgramRun::running()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return false;
+    process_.waitForFinished(0);
+    return process_.state() == QProcess::Running;
+}
+
+void ProgramRun::sendSignal(int signal)
+{
+    if (pid_ > 0 && running())
+        ::kill(static_cast<pid_t>(pid_), signal);
+}
+
+QByteArray ProgramRun::standardOutput() const
+{
+    return readAll(logPrefix_ + QStringLiteral(".out"));
+}
+
+QByteArray ProgramRun::standardError() const
+{
+    return readAll(logPrefix_ + QStringLiteral(".err"));
+}
+
+} // namespace e2e

@@ -1,0 +1,63 @@
+// The window as the window system sees it: caption, place, frame, icon, first look.
+#include "e2e_fixture.h"
+#include "loomvane_window.h"
+
+namespace e2e {
+namespace {
+
+using WindowTest = LoomvaneDesktop;
+
+TEST_F(WindowTest, AppearsCaptionedLoomvaneAtItsDesignedPlaceAndSize)
+{
+    const auto window = launchWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title(), layout::caption);
+    // A window may settle its size once the frame is known; give it a moment to.
+    std::optional<WindowGeometry> geometry;
+    waitUntil(
+        [&] {
+            geometry = window->geometry();
+            return geometry && geometry->outer() == layout::outer;
+        },
+        5s, 100ms);
+    ASSERT_TRUE(geometry);
+    // Without a frame the outer rectangle would be the client one and prove nothing.
+    ASSERT_GT(geometry->frame.top(), 0) << "openbox put no frame around the window";
+    EXPECT_EQ(geometry->outer().topLeft(), layout::outer.topLeft());
+    EXPECT_EQ(geometry->outer().size(), layout::outer.size())
+        << "client " << geometry->client.width() << "x" << geometry->client.height()
+        << ", frame left " << geometry->frame.left() << " top " << geometry->frame.top()
+        << " right " << geometry->frame.right() << " bottom " << geometry->frame.bottom();
+}
+
+TEST_F(WindowTest, FrameOffersResizeMinimiseMaximiseAndClose)
+{
+    const auto window = launchWindow();
+    ASSERT_TRUE(window);
+    const QStringList actions = window->allowedActions();
+    for (const char* action :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+          "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_CLOSE"})
+        EXPECT_TRUE(actions.contains(QString::fromLatin1(action)))
+            << action << " missing from " << actions.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(WindowTest, CarriesA32By32IconForTheTaskbar)
+{
+    const auto window = launchWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->iconSizes().contains(QSize(32, 32)));
+}
+
+TEST_F(WindowTest, ChartIsDrawnWithoutBarsBeforeStart)
+{
+    const auto window = launchWindow();
+    ASSERT_TRUE(window);
+    const auto shot = window->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(isDrawn(*shot, layout::chart)) << "the chart area is blank: no axes drawn";
+    EXPECT_TRUE(readBars(*shot, layout::chart).empty());
+}
+
+} // namespace
+} // namespace e2e

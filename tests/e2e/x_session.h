@@ -1,0 +1,54 @@
+#pragma once
+
+#include "child_process.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace e2e {
+
+// A private X desktop for one test: Xvfb on a display number it picks itself, a session bus,
+// and openbox, so windows get real frames and close requests go through a window manager. Torn down
+// by the destructor, whatever happened in between.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    static bool serverInstalled();
+
+    // Brings the server and the window manager up; returns an error text, empty on success.
+    QString start();
+
+    QString display() const { return display_; }
+    // A scratch folder that lives as long as the session.
+    QString scratchPath(const QString& name) const { return dir_.filePath(name); }
+    // A clean environment for clients of this display: nothing of the caller's desktop.
+    QProcessEnvironment clientEnvironment() const;
+
+    // Runs an X tool against this display.
+    ToolResult tool(const QString& program, const QStringList& arguments,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // The logs of the server and the window manager, for failure reports.
+    QString logs() const;
+
+private:
+    QString startServer();
+    QString startBus();
+    QString startWindowManager();
+
+    QTemporaryDir dir_;
+    QProcess server_;
+    QProcess bus_;
+    QProcess windowManager_;
+    QString display_;
+    QString busAddress_;
+};
+
+} // namespace e2e

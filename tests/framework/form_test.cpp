@@ -1,0 +1,262 @@
+#include "framework/form_scaling.h"
+#include "framework/layout_reader.h"
+#include "printers.h"
+#include "test_components.h"
+#include "wait.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace loomvane::test {
+namespace {
+
+// The program's window: controls whose right edge is 507 and bottom edge 321.
+const char* const programLayout = R"(object Form1: TTestForm
+  Left = 192
+  Top = 168
+  Width = 522
+  Height = 362
+  Caption = 'Loomvane'
+  Color = clBtnFace
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  PixelsPerInch = 96
+  TextHeight = 13
+  OldCreateOrder = False
+  object Label1: TLabel
+    Left = 8
+    Top = 296
+    Width = 107
+    Height = 13
+    Caption = 'by someone'
+  end
+  object Gauge1: TGauge
+    Left = 8
+    Top = 8
+    Width = 497
+    Height = 273
+  end
+  object Button1: TButton
+    Left = 352
+    Top = 296
+    Width = 75
+    Height = 25
+    Caption = 'Start'
+  end
+  object Button2: TButton
+    Left = 432
+    Top = 296
+    Width = 75
+    Height = 25
+    Caption = 'Stop'
+  end
+end
+)";
+
+class Form : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestComponents();
+        readLayout(form, programLayout);
+    }
+
+    void showAndWait()
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    std::vector<QRect> controlPlaces() const
+    {
+        std::vector<QRect> places;
+        for (QWidget* w :
+             {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Gauge1),
+              static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.Button2)})
+            places.emplace_back(w->mapTo(&form, QPoint(0, 0)), w->size());
+        return places;
+    }
+
+    TTestForm form;
+};
+
+TEST_F(Form, OpensAtItsDesignedPlaceWithItsDesignedOuterSize)
+{
+    showAndWait();
+    // The offscreen platform draws no frame, so the outer size is the client size.
+    EXPECT_EQ(form.frameGeometry(), QRect(192, 168, 522, 362));
+    EXPECT_EQ(form.designedGeometry(), QRect(192, 168, 522, 362));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Loomvane"));
+}
+
+TEST_F(Form, HasASizeableFrameWithWindowMenuMinimiseAndMaximise)
+{
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(form.isWindow());
+    for (const Qt::WindowType hint :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags.testFlag(hint)) << hint;
+    EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+}
+
+TEST_F(Form, ContentIsAsLargeAsTheControlsExtent)
+{
+    EXPECT_EQ(form.clientArea()->size(), QSize(507, 321));
+    EXPECT_EQ(form.Button2->geometry(), QRect(432, 296, 75, 25));
+}
+
+struct ClientCase
+{
+    friend void PrintTo(const ClientCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    QSize client;
+    bool horizontal;
+    bool vertical;
+};
+
+class FormScrollBars : public Form, public testing::WithParamInterface<ClientCase>
+{
+};
+
+TEST_P(FormScrollBars, AppearOnlyWhenTheClientAreaIsSmallerThanTheControls)
+{
+    showAndWait();
+    form.resize(GetParam().client);
+    const QScrollArea& scroll = *form.scrollArea();
+    ASSERT_TRUE(waitUntil([&] { return scroll.size() == GetParam().client; }));
+    drainEvents(); // the scroll area lays out its bars from posted events
+    EXPECT_EQ(scroll.horizontalScrollBar()->isVisible(), GetParam().horizontal);
+    EXPECT_EQ(scroll.verticalScrollBar()->isVisible(), GetParam().vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FormScrollBars,
+                         testing::Values(ClientCase{"Designed", {522, 362}, false, false},
+                                         ClientCase{"Exact", {507, 321}, false, false},
+                                         ClientCase{"Large", {1200, 900}, false, false},
+                                         ClientCase{"OneNarrower", {506, 500}, true, false},
+                                         ClientCase{"OneLower", {700, 320}, false, true},
+                                         ClientCase{"Small", {300, 200}, true, true}),
+                         test::rowName<ClientCase>);
+
+TEST_F(Form, ContentScrollsAndTheControlsKeepTheirPlacesInIt)
+{
+    showAndWait();
+    form.resize(300, 200);
+    QScrollBar& bar = *form.scrollArea()->horizontalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar.isVisible(); }));
+    drainEvents();
+    EXPECT_EQ(bar.maximum(), 507 - form.scrollArea()->viewport()->width());
+    bar.setValue(bar.maximum());
+    EXPECT_EQ(form.clientArea()->x(), -bar.maximum());
+    EXPECT_EQ(form.Button2->geometry(), QRect(432, 296, 75, 25));
+}
+
+TEST_F(Form, NothingMovesOrStretchesWhenTheWindowIsEnlargedOrMaximised)
+{
+    showAndWait();
+    const std::vector<QRect> before = controlPlaces();
+    form.resize(1200, 900);
+    ASSERT_TRUE(waitUntil([&] { return form.scrollArea()->size() == QSize(1200, 900); }));
+    EXPECT_EQ(controlPlaces(), before);
+    form.showMaximized();
+    ASSERT_TRUE(waitUntil([&] { return form.isMaximized(); }));
+    EXPECT_EQ(controlPlaces(), before);
+}
+
+TEST_F(Form, SystemColoursAreRolesThatFollowTheDesktopPalette)
+{
+    EXPECT_EQ(form.backgroundRole(), QPalette::Window);
+    EXPECT_TRUE(form.autoFillBackground());
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark); // reaches the widgets through posted events
+    EXPECT_TRUE(
+        waitUntil([&] { return form.palette().color(QPalette::Window) == QColor(30, 30, 30); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return form.Label1->palette().color(QPalette::WindowText) == QColor(230, 230, 230);
+    }));
+    QApplication::setPalette(original);
+    drainEvents();
+}
+
+TEST_F(Form, FixedColoursAreSetOnTheFormAndInheritedByItsControls)
+{
+    form.setColor(TColor::fromRgb(0x0000ff));
+    form.fontSettings()->setColor(TColor::fromRgb(0xff0000));
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::blue));
+    EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    form.setColor(TColor::fromRole(QPalette::Base));
+    EXPECT_EQ(form.backgroundRole(), QPalette::Base);
+}
+
+TEST_F(Form, MissingFontFallsBackToTheSystemSansSerifAtElevenPixels)
+{
+    ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")));
+    const QFont font = form.Button1->font();
+    EXPECT_EQ(font.pixelSize(), 11);
+    EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_FALSE(font.bold());
+
+    const QString installed = QFontDatabase::families().value(0);
+    ASSERT_FALSE(installed.isEmpty());
+    form.fontSettings()->setName(installed);
+    EXPECT_EQ(form.Button1->font().family(), installed);
+}
+
+TEST_F(Form, ScaledAtTheDesignedDpiChangesNothing)
+{
+    const std::vector<QRect> before = controlPlaces();
+    form.scaleTo(96);
+    EXPECT_EQ(form.fontSettings()->height(), -11);
+    EXPECT_EQ(controlPlaces(), before);
+}
+
+TEST_F(Form, ScaledAtAHigherDpiGrowsTheFontAndTheControlsButNotTheWindow)
+{
+    const QRect window = form.frameGeometry();
+    const int textBefore = QFontMetrics(form.font()).height();
+    form.scaleTo(144);
+    EXPECT_EQ(form.fontSettings()->height(), -17); // -11 * 144 / 96 = -16.5
+    EXPECT_EQ(form.pixelsPerInch(), 144);
+    const int textAfter = QFontMetrics(form.font()).height();
+    ASSERT_NE(textAfter, textBefore);
+    EXPECT_EQ(form.Button2->geometry(), scaledRect(QRect(432, 296, 75, 25), textAfter, textBefore));
+    EXPECT_NEAR(static_cast<double>(form.Button2->width()) / 75, 1.5, 0.25);
+    EXPECT_EQ(form.clientArea()->width(), form.Button2->geometry().right() + 1);
+    EXPECT_EQ(form.frameGeometry(), window);
+    // Scaled once: asking again for the same screen does nothing more.
+    const QRect once = form.Button2->geometry();
+    form.scaleTo(144);
+    EXPECT_EQ(form.Button2->geometry(), once);
+}
+
+TEST_F(Form, NotScaledKeepsEverything)
+{
+    form.setScaled(false);
+    const std::vector<QRect> before = controlPlaces();
+    form.scaleTo(144);
+    EXPECT_EQ(form.fontSettings()->height(), -11);
+    EXPECT_EQ(controlPlaces(), before);
+}
+
+TEST_F(Form, ClosingAsksNothingAndHidesTheWindow)
+{
+    showAndWait();
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+} // namespace loomvane::test

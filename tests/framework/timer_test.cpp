@@ -1,0 +1,121 @@
+#include "framework/exceptions.h"
+#include "framework/timer.h"
+#include "printers.h"
+#include "wait.h"
+
+#include <gtest/gtest.h>
+
+namespace loomvane {
+namespace {
+
+using test::waitUntil;
+
+TEST(Timer, NewTimerIsOnWithAPeriodOfOneSecond)
+{
+    TTimer timer;
+    EXPECT_TRUE(timer.isEnabled());
+    EXPECT_EQ(timer.interval(), 1000);
+    EXPECT_TRUE(timer.isCounting());
+    EXPECT_GT(timer.remainingTime(), 900);
+}
+
+TEST(Timer, TicksCallOnTimerWithTheTimerAsSender)
+{
+    TTimer timer;
+    QObject* sender = nullptr;
+    int ticks = 0;
+    timer.setOnTimer(NotifyEvent([&](QObject* s) {
+        sender = s;
+        ++ticks;
+    }));
+    timer.setInterval(5);
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
+    EXPECT_EQ(sender, &timer);
+}
+
+TEST(Timer, SwitchingOnWhenOnDoesNotRestartThePeriod)
+{
+    TTimer timer;
+    timer.setEnabled(false);
+    timer.setInterval(10000);
+    timer.setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return timer.remainingTime() < 9950; }));
+    const int before = timer.remainingTime();
+    timer.setEnabled(true);
+    EXPECT_LE(timer.remainingTime(), before);
+}
+
+TEST(Timer, NewIntervalStartsANewPeriod)
+{
+    TTimer timer;
+    timer.setInterval(10000);
+    timer.setInterval(50);
+    EXPECT_TRUE(timer.isCounting());
+    EXPECT_LE(timer.remainingTime(), 50);
+}
+
+TEST(Timer, SwitchedOffOrIntervalZeroItDoesNotCount)
+{
+    TTimer timer;
+    int ticks = 0;
+    timer.setOnTimer(NotifyEvent([&](QObject*) { ++ticks; }));
+    timer.setEnabled(false);
+    EXPECT_FALSE(timer.isCounting());
+    timer.setEnabled(true);
+    timer.setInterval(-5);
+    EXPECT_EQ(timer.interval(), 0);
+    EXPECT_TRUE(timer.isEnabled());
+    EXPECT_FALSE(timer.isCounting());
+    test::drainEvents();
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST(Timer, StartThatFailsThrowsAndLeavesTheTimerOff)
+{
+    TTimer timer;
+    timer.setEnabled(false);
+    timer.failNextStart();
+    try {
+        timer.setEnabled(true);
+        FAIL() << "no exception";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Not enough timers available"));
+    }
+    EXPECT_FALSE(timer.isEnabled());
+    EXPECT_FALSE(timer.isCounting());
+    // The failure was one attempt's, not the timer's for good.
+    timer.setEnabled(true);
+    EXPECT_TRUE(timer.isCounting());
+}
+
+TEST(Timer, TickGoesThroughTheGuard)
+{
+    TTimer timer;
+    timer.setEnabled(false);
+    bool called = false;
+    timer.setOnTimer(NotifyEvent([&](QObject*) {
+        called = true;
+        throw Exception(QStringLiteral("escaped"));
+    }));
+    timer.tick(); // no application object: the message goes to standard error
+    EXPECT_TRUE(called);
+}
+
+TEST(Timer, HandlerMaySwitchItsOwnTimerOffAndClearItself)
+{
+    TTimer timer;
+    int ticks = 0;
+    timer.setOnTimer(NotifyEvent([&](QObject*) {
+        ++ticks;
+        timer.setEnabled(false);
+        timer.setOnTimer(NotifyEvent());
+    }));
+    timer.setInterval(5);
+    ASSERT_TRUE(waitUntil([&] { return ticks == 1; }));
+    EXPECT_FALSE(timer.isCounting());
+    timer.tick();
+    EXPECT_EQ(ticks, 1);
+}
+
+} // namespace
+} // namespace loomvane

@@ -1,0 +1,121 @@
+#include "main_window_fixture.h"
+#include "runtime/format_settings.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+namespace loomvane {
+namespace {
+
+using testing::MainWindow;
+
+class MainWindowFeed : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        setSystemLocaleProvider([this] { return userLocale; });
+        readFormatSettings();
+        MainWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindow::TearDown();
+        setSystemLocaleProvider({});
+        readFormatSettings();
+    }
+
+    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            form->Timer1->tick();
+    }
+    std::vector<double> xs() const
+    {
+        std::vector<double> out;
+        for (const auto& bar : form->Series1->bars())
+            out.push_back(bar.x);
+        return out;
+    }
+
+    QLocale userLocale{QLocale::German};
+};
+
+TEST_F(MainWindowFeed, StartTicksAndStopThroughTheWindow)
+{
+    click(form->Button1);
+    EXPECT_TRUE(form->Timer1->isEnabled());
+    ticks(25);
+    std::vector<double> expected;
+    for (int x = 5; x < 25; ++x)
+        expected.push_back(x);
+    EXPECT_EQ(xs(), expected);
+
+    click(form->Button2);
+    EXPECT_FALSE(form->Timer1->isEnabled());
+    EXPECT_EQ(xs(), expected) << "Stop keeps the bars";
+    EXPECT_EQ(form->counter(), 25);
+
+    click(form->Button1);
+    EXPECT_EQ(form->Series1->count(), 0);
+    ticks(1);
+    EXPECT_EQ(xs(), std::vector<double>{0});
+}
+
+TEST_F(MainWindowFeed, TheRunningTimerAddsBarsByItself)
+{
+    form->Timer1->setInterval(5);
+    click(form->Button1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Series1->count() >= 3; }, 5000));
+    click(form->Button2);
+    const int held = form->Series1->count();
+    QTest::qWait(50); // a stopped timer must not tick: give it the chance to
+    EXPECT_EQ(form->Series1->count(), held);
+}
+
+TEST_F(MainWindowFeed, LabelsAreTheClockReadingInTheBarPattern)
+{
+    click(form->Button1);
+    ticks(1);
+    const QRegularExpression pattern(QStringLiteral(R"(^\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d$)"));
+    EXPECT_TRUE(pattern.match(form->Series1->bars().at(0).label).hasMatch())
+        << form->Series1->bars().at(0).label.toStdString();
+}
+
+TEST_F(MainWindowFeed, TimerThatCannotStartShowsTheErrorAfterTheReset)
+{
+    click(form->Button1);
+    ticks(3);
+    click(form->Button2);
+    form->Timer1->failNextStart();
+    click(form->Button1);
+
+    QMessageBox* box = waitForBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Not enough timers available."));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("loomvane"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(form->Series1->count(), 0);
+    EXPECT_EQ(form->counter(), 0);
+    EXPECT_FALSE(form->Timer1->isEnabled());
+    box->accept();
+}
+
+TEST_F(MainWindowFeed, LocaleChangeAnnouncedMidRunChangesOnlyTheNextLabels)
+{
+    click(form->Button1);
+    ticks(1);
+    userLocale = QLocale(QLocale::Finnish); // time format "H.mm"
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    ticks(1);
+
+    const auto& bars = form->Series1->bars();
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_EQ(bars[0].label.mid(11, 9).count(u':'), 2) << bars[0].label.toStdString();
+    EXPECT_EQ(bars[1].label.mid(11, 9).count(u'.'), 2) << bars[1].label.toStdString();
+}
+
+} // namespace
+} // namespace loomvane
