@@ -125,7 +125,9 @@ threads() { sed -n 's/.*threads=//p' <<<"$1"; }
 
 # Resident memory in kB: VmRSS (every page mapped and resident, shared ones whole), USS (the
 # pages no other process maps: Private_Clean + Private_Dirty) and PSS (shared pages divided
-# among the processes that map them, so it falls while other Qt programs run on the machine).
+# among the processes that map them). A library's pages stop being private as soon as any
+# other process maps the same file, so USS and PSS fall while other Qt programs (or a window
+# manager, for the libraries it shares) run on the machine; VmRSS does not.
 memory() { # pid -> "rss uss pss"
     echo "$(awk '/^VmRSS:/ { print $2 }' "/proc/$1/status")" \
         "$(awk '/^Private_(Clean|Dirty):/ { n += $2 } /^Pss:/ { p = $2 } END { print n, p }' "/proc/$1/smaps_rollup")"
@@ -251,7 +253,7 @@ row "CPU used by the first paint, ms" "${app_startup_cpu:--}" "$(spread Floor cp
 row "  (median [min-max], IQR; $runs runs)" "" "" ""
 row "VmRSS after 10 s (feed running)" "$(mib "$app_rss")" "$(mib "$floor_rss") (idle)" \
     "$(quotient "$app_rss" "$floor_rss") (<= 1.1)"
-row "USS (private) after 10 s" "$(mib "$app_uss")" "$(mib "$floor_uss") (idle)" \
+row "USS after 10 s (varies with other procs)" "$(mib "$app_uss")" "$(mib "$floor_uss") (idle)" \
     "$(quotient "$app_uss" "$floor_uss")"
 row "PSS after 10 s (varies with other procs)" "$(mib "$app_pss")" "$(mib "$floor_pss") (idle)" \
     "$(quotient "$app_pss" "$floor_pss")"
@@ -270,7 +272,9 @@ echo "start-up: from just before posix_spawn to the window's MapNotify and its f
 echo "  (its first paint reaching the X server), seen by an xcb probe; the CPU the program's"
 echo "  threads had used by the first paint (schedstat) sways less with the machine's load."
 echo "memory: VmRSS from /proc/PID/status; USS (Private_Clean + Private_Dirty) and PSS from"
-echo "  /proc/PID/smaps_rollup; 10 s after Start, the floor 10 s after its first paint."
+echo "  /proc/PID/smaps_rollup; 10 s after Start, the floor 10 s after its first paint. USS and"
+echo "  PSS count a library's pages as shared once any other process maps it, so only VmRSS is"
+echo "  comparable from run to run."
 echo "CPU: nanoseconds on a CPU summed over /proc/PID/task/*/schedstat; in brackets utime+stime"
 echo "  from /proc/PID/stat, in 1/$clk_tck s ticks (one tick over 20 s is $(awk -v t="$clk_tck" 'BEGIN { printf "%.3f", 100 / t / 20 }') %)."
 echo "wake-ups: voluntary context switches (each one a thread going back to sleep after it was"

@@ -8,9 +8,9 @@ const char* const probeUsage =
     R"(usage: loomvane_startup_probe [options] CAPTION PROGRAM [ARG...]
 
 Starts PROGRAM on $DISPLAY and times, from the spawn, until its top-level window captioned
-CAPTION is mapped and until it is first painted (its first DAMAGE report). Then closes the
-window with WM_DELETE_WINDOW (killing the program if it has not ended within the close
-timeout) and reaps it.
+CAPTION is mapped and until it is first painted (its first DAMAGE report), and the CPU time
+the program had used by then. Then closes the window with WM_DELETE_WINDOW (killing the
+program if it has not ended within the close timeout) and reaps it.
 
   --runs N                 start it N times; prints each run, the median and the spread
   --warmup N               start it N times first without counting (caches)
