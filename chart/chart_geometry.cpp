@@ -109,6 +109,13 @@ ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesC
                                    const QSizeF& size, const QFontMetricsF& metrics,
                                    const ChartSpacing& spacing)
 {
+    return computeChartGeometry(bars, seriesColor, size, TextMeasure(metrics), spacing);
+}
+
+ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesColor,
+                                   const QSizeF& size, const TextMeasure& metrics,
+                                   const ChartSpacing& spacing)
+{
     ChartGeometry g;
     g.bounds = QRectF(QPointF(0, 0), size);
     g.spacing = spacing;
@@ -132,7 +139,7 @@ ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesC
     double yLabelWidth = 0;
     for (const double value : values) {
         YTick tick{value, 0, bars.isEmpty() ? QStringLiteral("0") : tickText(value, g.yStep), {}};
-        tick.rect.setWidth(metrics.horizontalAdvance(tick.text));
+        tick.rect.setWidth(metrics.width(tick.text));
         yLabelWidth = std::max(yLabelWidth, tick.rect.width());
         g.yTicks.append(tick);
     }
@@ -143,7 +150,7 @@ ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesC
     QList<double> labelWidths;
     labelWidths.reserve(bars.size());
     for (const Bar& bar : bars)
-        labelWidths.append(metrics.horizontalAdvance(bar.label));
+        labelWidths.append(metrics.width(bar.label));
     if (!bars.isEmpty() && right > left) {
         QList<LabelFit> fits;
         fits.reserve(bars.size());
@@ -164,7 +171,7 @@ ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesC
     const double labelTop = bottom + belowAxis;
     if (bars.isEmpty()) {
         const QString zero = QStringLiteral("0");
-        const double width = metrics.horizontalAdvance(zero);
+        const double width = metrics.width(zero);
         const double centre = g.plot.center().x();
         g.xLabels.append(
             {zero, QRectF(centre - width / 2, labelTop, width, textHeight), centre, true});

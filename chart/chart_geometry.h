@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart_bar.h"
+#include "text_measure.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -73,6 +74,9 @@ struct ChartGeometry
 };
 
 // Lays the chart out. A bar whose colour is DefaultBarColor is given seriesColor.
+ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesColor,
+                                   const QSizeF& size, const TextMeasure& text,
+                                   const ChartSpacing& spacing = {});
 ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesColor,
                                    const QSizeF& size, const QFontMetricsF& metrics,
                                    const ChartSpacing& spacing = {});

@@ -13,11 +13,21 @@ QColor blend(const QColor& from, const QColor& to, double share)
                   mix(from.blue(), to.blue()));
 }
 
-// Lines are one pixel wide and drawn through pixel centres, so they stay sharp at any whole
-// device pixel ratio.
+// Lines are one-pixel fills on whole pixels, so they stay sharp at any whole device pixel
+// ratio; a fill also costs far less than stroking a pen.
 double pixelCentre(double position)
 {
     return std::floor(position) + 0.5;
+}
+
+void horizontalLine(QPainter& p, double y, double x1, double x2, const QColor& color)
+{
+    p.fillRect(QRectF(x1, std::floor(y), x2 - x1, 1), color);
+}
+
+void verticalLine(QPainter& p, double x, double y1, double y2, const QColor& color)
+{
+    p.fillRect(QRectF(std::floor(x), y1, 1, y2 - y1), color);
 }
 
 // Every bar gets the same whole width, centred on its place, so a row of bars looks even.
@@ -32,18 +42,15 @@ QRect snapBar(const QRectF& rect, double width)
 
 void drawGrid(QPainter& p, const ChartGeometry& g, const QColor& color)
 {
-    p.setPen(QPen(color, 1));
     const QRectF& plot = g.plot;
     for (const YTick& tick : g.yTicks) {
         const double y = pixelCentre(tick.y);
         if (y < plot.bottom())
-            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            horizontalLine(p, y, plot.left(), plot.right(), color);
     }
     for (const XLabel& label : g.xLabels) {
-        if (label.drawn) {
-            const double x = pixelCentre(label.tickX);
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        }
+        if (label.drawn)
+            verticalLine(p, pixelCentre(label.tickX), plot.top(), plot.bottom(), color);
     }
 }
 
@@ -52,8 +59,6 @@ void drawBars(QPainter& p, const ChartGeometry& g, const QColor& outline)
     p.save();
     // Bars far apart in X but few in number are wider than their spacing; keep them in the plot.
     p.setClipRect(g.plot);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(outline, 1));
     for (const BarBox& bar : g.bars) {
         const QRect r = snapBar(bar.rect, g.barWidth);
         if (r.height() < 1) {
@@ -61,30 +66,29 @@ void drawBars(QPainter& p, const ChartGeometry& g, const QColor& outline)
             p.fillRect(QRect(r.left(), r.top() - 1, r.width(), 1), outline);
             continue;
         }
-        p.fillRect(r, bar.color);
-        p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+        // The outline is the bar's own edge pixels: fill all, then the inside.
+        p.fillRect(r, outline);
+        if (r.width() > 2 && r.height() > 2)
+            p.fillRect(r.adjusted(1, 1, -1, -1), bar.color);
     }
     p.restore();
 }
 
 void drawAxes(QPainter& p, const ChartGeometry& g, const QColor& color)
 {
-    p.setPen(QPen(color, 1));
     const QRectF& plot = g.plot;
     const double tick = g.spacing.tickLength;
     const double axisX = plot.left() - 0.5;
     const double axisY = plot.bottom() + 0.5;
-    p.drawLine(QPointF(axisX, plot.top()), QPointF(axisX, axisY));
-    p.drawLine(QPointF(axisX, axisY), QPointF(plot.right(), axisY));
+    verticalLine(p, axisX, plot.top(), axisY + 0.5, color);
+    horizontalLine(p, axisY, axisX - 0.5, plot.right() + 0.5, color);
     for (const YTick& t : g.yTicks) {
         const double y = std::min(pixelCentre(t.y), axisY);
-        p.drawLine(QPointF(plot.left() - tick, y), QPointF(axisX, y));
+        horizontalLine(p, y, plot.left() - tick, axisX + 0.5, color);
     }
     for (const XLabel& label : g.xLabels) {
-        if (label.drawn) {
-            const double x = pixelCentre(label.tickX);
-            p.drawLine(QPointF(x, axisY), QPointF(x, plot.bottom() + tick));
-        }
+        if (label.drawn)
+            verticalLine(p, pixelCentre(label.tickX), axisY, plot.bottom() + tick + 0.5, color);
     }
 }
 

@@ -34,8 +34,11 @@ TChart::~TChart()
 void TChart::barsChanged()
 {
     update();
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    // Only a running accessibility bridge listens; without one, skip making the event.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TChart::setView3D(bool on)
@@ -73,7 +76,9 @@ QColor TChart::backWallColor() const
 
 ChartGeometry TChart::currentGeometry() const
 {
-    const QFontMetricsF metrics(font());
+    if (!m_textMeasure)
+        m_textMeasure.emplace(QFontMetricsF(font()));
+    const TextMeasure& metrics = *m_textMeasure;
     if (m_series.isEmpty())
         return computeChartGeometry({}, QColor(), size(), metrics);
     if (m_series.size() == 1)
@@ -105,6 +110,13 @@ void TChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintChart(painter, currentGeometry(), currentColors(), font());
+}
+
+void TChart::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_textMeasure.reset();
+    QWidget::changeEvent(event);
 }
 
 void TChart::attachSeries(TBarSeries* series)

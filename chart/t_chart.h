@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 class TBarSeries;
 
@@ -55,6 +56,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class TBarSeries;
@@ -71,4 +73,6 @@ private:
     bool m_view3D = false;
     QList<int> m_printMargins{15, 20, 15, 20};
     QColor m_color;
+    // Widths of texts in the current font, made on first use and dropped when the font changes.
+    mutable std::optional<loomvane::chart::TextMeasure> m_textMeasure;
 };
