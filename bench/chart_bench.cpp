@@ -40,7 +40,24 @@ void BM_FillImageOnly(benchmark::State& state)
 }
 BENCHMARK(BM_FillImageOnly);
 
+// A frame as the widget paints it, text widths and layouts remembered from the frame before.
 void BM_Frame20Bars(benchmark::State& state)
+{
+    TChart chart;
+    chart.resize(FrameSize);
+    TBarSeries series(&chart);
+    fillSeries(series);
+    QImage image(FrameSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        chart.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Frame20Bars);
+
+// The same frame with every text measured and laid out afresh.
+void BM_Frame20BarsUncached(benchmark::State& state)
 {
     TChart chart;
     chart.resize(FrameSize);
@@ -51,12 +68,15 @@ void BM_Frame20Bars(benchmark::State& state)
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        paintChart(painter, chart.currentGeometry(), colors, chart.font());
+        const QFontMetricsF metrics(chart.font());
+        paintChart(painter,
+                   computeChartGeometry(series.bars(), series.seriesColor(), FrameSize, metrics),
+                   colors, chart.font());
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_Frame20Bars);
+BENCHMARK(BM_Frame20BarsUncached);
 
 void BM_Geometry20Bars(benchmark::State& state)
 {

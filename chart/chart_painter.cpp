@@ -92,15 +92,24 @@ void drawAxes(QPainter& p, const ChartGeometry& g, const QColor& color)
     }
 }
 
-void drawLabels(QPainter& p, const ChartGeometry& g, const QColor& color, const QFont& font)
+void drawLabels(QPainter& p, const ChartGeometry& g, const QColor& color, const QFont& font,
+                const PreparedTexts* prepared)
 {
     p.setFont(font);
     p.setPen(color);
+    // Each text's rectangle is as wide as the text and one line high, so its top left is
+    // where the prepared text goes.
+    const auto draw = [&](const QRectF& rect, int flags, const QString& text) {
+        if (prepared)
+            p.drawStaticText(rect.topLeft(), prepared->text(text));
+        else
+            p.drawText(rect, flags | Qt::TextDontClip, text);
+    };
     for (const YTick& tick : g.yTicks)
-        p.drawText(tick.rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, tick.text);
+        draw(tick.rect, Qt::AlignRight | Qt::AlignVCenter, tick.text);
     for (const XLabel& label : g.xLabels) {
         if (label.drawn)
-            p.drawText(label.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, label.text);
+            draw(label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
     }
 }
 
@@ -121,7 +130,7 @@ ChartColors ChartColors::fromPalette(const QPalette& palette)
 }
 
 void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                const QFont& font)
+                const QFont& font, const PreparedTexts* prepared)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -137,7 +146,7 @@ void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartCol
     drawGrid(painter, geometry, colors.grid);
     drawBars(painter, geometry, colors.outline);
     drawAxes(painter, geometry, colors.axis);
-    drawLabels(painter, geometry, colors.text, font);
+    drawLabels(painter, geometry, colors.text, font, prepared);
     painter.restore();
 }
 

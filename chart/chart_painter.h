@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart_geometry.h"
+#include "prepared_texts.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,8 +25,9 @@ struct ChartColors
     static ChartColors fromPalette(const QPalette& palette);
 };
 
-// Draws a laid-out chart. The font must be the one whose metrics made the geometry.
+// Draws a laid-out chart. The font must be the one whose metrics made the geometry. Texts
+// already prepared in that font are drawn from there, the others are laid out afresh.
 void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                const QFont& font);
+                const QFont& font, const PreparedTexts* prepared = nullptr);
 
 } // namespace loomvane::chart

@@ -109,13 +109,17 @@ ChartColors TChart::currentColors() const
 void TChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintChart(painter, currentGeometry(), currentColors(), font());
+    if (!m_preparedTexts)
+        m_preparedTexts.emplace(font());
+    paintChart(painter, currentGeometry(), currentColors(), font(), &*m_preparedTexts);
 }
 
 void TChart::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         m_textMeasure.reset();
+        m_preparedTexts.reset();
+    }
     QWidget::changeEvent(event);
 }
 

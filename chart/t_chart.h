@@ -75,4 +75,5 @@ private:
     QColor m_color;
     // Widths of texts in the current font, made on first use and dropped when the font changes.
     mutable std::optional<loomvane::chart::TextMeasure> m_textMeasure;
+    std::optional<loomvane::chart::PreparedTexts> m_preparedTexts;
 };
