@@ -1,9 +1,9 @@
 #pragma once
 
+#include "text_cache.h"
+
 #include <QFont>
-#include <QHash>
 #include <QStaticText>
-#include <QString>
 
 namespace loomvane::chart {
 
@@ -16,23 +16,18 @@ public:
 
     const QStaticText& text(const QString& plain) const
     {
-        if (const auto it = m_texts.constFind(plain); it != m_texts.constEnd())
-            return *it;
-        // Labels come and go with the bars; a bound keeps an endless feed from growing this.
-        if (m_texts.size() >= MaxRemembered)
-            m_texts.clear();
-        QStaticText prepared(plain);
-        prepared.setTextFormat(Qt::PlainText);
-        prepared.prepare(QTransform(), m_font);
-        return *m_texts.insert(plain, prepared);
+        return m_texts.get(plain, [this](const QString& t) {
+            QStaticText prepared(t);
+            prepared.setTextFormat(Qt::PlainText);
+            prepared.prepare(QTransform(), m_font);
+            return prepared;
+        });
     }
     const QFont& font() const { return m_font; }
 
-    static constexpr qsizetype MaxRemembered = 256;
-
 private:
     QFont m_font;
-    mutable QHash<QString, QStaticText> m_texts;
+    TextCache<QStaticText> m_texts;
 };
 
 } // namespace loomvane::chart

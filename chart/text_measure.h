@@ -1,8 +1,8 @@
 #pragma once
 
+#include "text_cache.h"
+
 #include <QFontMetricsF>
-#include <QHash>
-#include <QString>
 
 namespace loomvane::chart {
 
@@ -15,22 +15,14 @@ public:
 
     double width(const QString& text) const
     {
-        if (const auto it = m_widths.constFind(text); it != m_widths.constEnd())
-            return *it;
-        // Labels come and go with the bars; a bound keeps an endless feed from growing this.
-        if (m_widths.size() >= MaxRemembered)
-            m_widths.clear();
-        const double measured = m_metrics.horizontalAdvance(text);
-        m_widths.insert(text, measured);
-        return measured;
+        return m_widths.get(text,
+                            [this](const QString& t) { return m_metrics.horizontalAdvance(t); });
     }
     double height() const { return m_metrics.height(); }
 
-    static constexpr qsizetype MaxRemembered = 256;
-
 private:
     QFontMetricsF m_metrics;
-    mutable QHash<QString, double> m_widths;
+    TextCache<double> m_widths;
 };
 
 } // namespace loomvane::chart
