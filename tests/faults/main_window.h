@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace loomvane::faults {
@@ -28,8 +27,8 @@ template <class Condition> bool waitFor(Condition condition, int timeoutMs = 500
     return true;
 }
 
-// The real main window, made by the application object and shown as start-up shows it, with
-// helpers to drive it and read the error box.
+// The real main window, made by the program's one application object (faults_main.cpp) and
+// shown as start-up shows it, with helpers to drive it and read the error box.
 class MainWindow : public ::testing::Test
 {
 protected:
@@ -37,7 +36,8 @@ protected:
     {
         setSystemLocaleProvider([] { return QLocale(QLocale::C); });
         readFormatSettings();
-        app = std::make_unique<TApplication>();
+        app = TApplication::instance();
+        ASSERT_NE(app, nullptr) << "the test program makes the application object first";
         form = app->createForm<TForm1>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
@@ -45,7 +45,15 @@ protected:
 
     void TearDown() override
     {
-        app.reset();
+        // Boxes left open (or waiting) by a failed check must not reach the next test.
+        for (int i = 0; i < 100; ++i) {
+            QCoreApplication::processEvents();
+            QMessageBox* box = app->currentMessageBox();
+            if (!box)
+                break;
+            box->button(QMessageBox::Ok)->click();
+        }
+        app->destroyForms();
         setSystemClockSource({});
         setSystemLocaleProvider({});
         readFormatSettings();
@@ -103,7 +111,7 @@ protected:
         return app->currentMessageBox() == nullptr;
     }
 
-    std::unique_ptr<TApplication> app;
+    TApplication* app = nullptr;
     TForm1* form = nullptr;
 };
 
