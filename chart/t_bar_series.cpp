@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 TBarSeries::TBarSeries(TChart* chart)
     : QObject(chart), m_chart(chart), m_marks(new TSeriesMarks(this)),
@@ -71,6 +73,8 @@ int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
         break;
     }
     const auto index = at - m_bars.begin();
+    if (std::exchange(m_failNextAdd, false))
+        throw std::bad_alloc();
     m_bars.insert(index, Bar{x, y, label, color});
     scheduleRepaint();
     return int(index);

@@ -39,6 +39,9 @@ public:
     // behind the bars of equal X. Throws std::invalid_argument on a value that is not finite.
     int addXY(double x, double y, const QString& label, quint32 color = DefaultColor);
     const QList<Bar>& bars() const { return m_bars; }
+    // Test seam: the next addXY throws std::bad_alloc, as when memory runs out while the bar
+    // is stored, and changes nothing.
+    void failNextAdd() { m_failNextAdd = true; }
 
     QColor seriesColor() const { return m_color; }
     void setSeriesColor(const QColor& color);
@@ -59,4 +62,5 @@ private:
     TSeriesGradient* m_gradient;
     TChartValueList* m_xValues;
     TChartValueList* m_yValues;
+    bool m_failNextAdd = false;
 };

@@ -56,10 +56,11 @@ QString formatDateTime(QStringView pattern, const QDateTime& dateTime,
     qsizetype i = 0;
     while (i < pattern.size()) {
         if (startsWith(pattern, i, u"yyyy")) {
-            const int year = date.year();
-            out += QStringLiteral("%1").arg(qAbs(year), 4, 10, QLatin1Char('0'));
+            // The sign goes before all the digits: a year may have more than four.
+            const qint64 year = date.year();
             if (year < 0)
-                out.insert(out.size() - 4, u'-');
+                out += u'-';
+            out += QStringLiteral("%1").arg(qAbs(year), 4, 10, QLatin1Char('0'));
             i += 4;
             afterHour = false;
         } else if (startsWith(pattern, i, u"mm")) {

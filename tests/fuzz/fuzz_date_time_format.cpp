@@ -1,11 +1,14 @@
 #include "runtime/date_time_format.h"
 
+#include <QDate>
+#include <QTime>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-// Any pattern, any separator, any date and time: formatting always returns, and a pattern
-// without tokens or separators comes back as it was.
+// Any pattern, any separator, any date and time: formatting always returns, a pattern without
+// tokens or separators comes back as it was, and the bar label of any date QDate can hold
+// reads back as that date and time.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 9)
@@ -33,5 +36,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        !pattern.contains(u"a/p") && !pattern.contains(u"am/pm");
     if (plain && out != pattern)
         std::abort();
+
+    // The same bytes as a day anywhere in QDate's range and a time of that day.
+    const QDate day = QDate::fromJulianDay(msecs / 86'400'000 / 8);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(qAbs(msecs % 86'400'000)));
+    if (day.isValid() && time.isValid()) {
+        const QString label = loomvane::formatDateTime(u"yyyy.mm.dd hh:nn:ss", QDateTime(day, time),
+                                                       loomvane::FormatSettings{":"});
+        // Everything after the year is fixed: ".mm.dd hh:nn:ss".
+        const QString expected = QStringLiteral(".%1.%2 %3:%4:%5")
+                                     .arg(day.month(), 2, 10, QLatin1Char('0'))
+                                     .arg(day.day(), 2, 10, QLatin1Char('0'))
+                                     .arg(time.hour(), 2, 10, QLatin1Char('0'))
+                                     .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                                     .arg(time.second(), 2, 10, QLatin1Char('0'));
+        bool ok = false;
+        const qint64 year = label.chopped(expected.size()).toLongLong(&ok);
+        if (!label.endsWith(expected) || !ok || year != day.year() ||
+            label.size() - expected.size() < (day.year() < 0 ? 5 : 4))
+            std::abort();
+    }
     return 0;
 }

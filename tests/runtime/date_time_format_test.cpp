@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "[2011] x/07 m"},
         LabelCase{"TokensMatchAsciiCaseOnly", u"YYYY \u017F\u017F", at(2011, 3, 7, 9, 5, 2), ":",
                   "2011 \u017F\u017F"},
-        LabelCase{"SmallYearPadded", u"yyyy", at(33, 1, 1, 0, 0, 0), ":", "0033"}),
+        LabelCase{"SmallYearPadded", u"yyyy", at(33, 1, 1, 0, 0, 0), ":", "0033"},
+        LabelCase{"YearBeforeTheCommonEra", u"yyyy.mm", at(-44, 3, 15, 0, 0, 0), ":", "-0044.03"},
+        LabelCase{"FiveDigitYearBeforeTheCommonEra", u"yyyy.mm", at(-12345, 1, 1, 0, 0, 0), ":",
+                  "-12345.01"},
+        LabelCase{"FiveDigitYear", u"yyyy.mm", at(12345, 1, 1, 0, 0, 0), ":", "12345.01"}),
     [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "framework/application.h"
+#include "runtime/clock.h"
+#include "runtime/format_settings.h"
+#include "ui/unit1.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace loomvane::faults {
+
+// Runs the event loop until the condition holds or the timeout passes; says which.
+template <class Condition> bool waitFor(Condition condition, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The real main window, made by the program's one application object (faults_main.cpp) and
+// shown as start-up shows it, with helpers to drive it and read the error box.
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setSystemLocaleProvider([] { return QLocale(QLocale::C); });
+        readFormatSettings();
+        app = TApplication::instance();
+        ASSERT_NE(app, nullptr) << "the test program makes the application object first";
+        form = app->createForm<TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+
+    void TearDown() override
+    {
+        // Boxes left open (or waiting) by a failed check must not reach the next test.
+        for (int i = 0; i < 100; ++i) {
+            QCoreApplication::processEvents();
+            QMessageBox* box = app->currentMessageBox();
+            if (!box)
+                break;
+            box->button(QMessageBox::Ok)->click();
+        }
+        app->destroyForms();
+        setSystemClockSource({});
+        setSystemLocaleProvider({});
+        readFormatSettings();
+    }
+
+    void start() { form->Button1->click(); }
+    void stop() { form->Button2->click(); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            form->Timer1->tick();
+    }
+
+    std::vector<double> xs() const
+    {
+        std::vector<double> out;
+        for (const auto& bar : form->Series1->bars())
+            out.push_back(bar.x);
+        return out;
+    }
+
+    // The X values from..to, as the series should hold them.
+    static std::vector<double> range(int from, int to)
+    {
+        std::vector<double> out;
+        for (int x = from; x <= to; ++x)
+            out.push_back(x);
+        return out;
+    }
+
+    // What a run of n ticks since Start leaves: the last min(n, 20) bars.
+    static std::vector<double> heldAfter(int n) { return range(std::max(0, n - 20), n - 1); }
+
+    // The error box once it is open, or null when none opened in time.
+    QMessageBox* waitForBox()
+    {
+        waitFor([&] { return app->currentMessageBox() != nullptr; });
+        return app->currentMessageBox();
+    }
+
+    // Presses OK and waits until that box has gone.
+    void dismiss(QMessageBox* box)
+    {
+        ASSERT_NE(box, nullptr);
+        QPointer<QMessageBox> guard(box);
+        box->button(QMessageBox::Ok)->click();
+        ASSERT_TRUE(waitFor([&] { return app->currentMessageBox() != guard.data(); }));
+    }
+
+    // Handles events until no error box shows up (nor is waiting to).
+    bool noBoxFollows()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return app->currentMessageBox() == nullptr;
+    }
+
+    TApplication* app = nullptr;
+    TForm1* form = nullptr;
+};
+
+} // namespace loomvane::faults
