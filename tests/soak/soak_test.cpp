@@ -121,8 +121,8 @@ public:
         return checkHeld();
     }
 
-    // Paints the chart as the window would, and checks every label held, the older ones
-    // with the separator of their day.
+    // Paints the chart as the window would, and checks every label held, each with the
+    // separator in use when its bar was added.
     std::string paint()
     {
         const QImage image = form_.Chart1->grab().toImage();
