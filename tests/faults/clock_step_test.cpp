@@ -1,7 +1,10 @@
-#include "main_window.h"
 #include "runtime/date_time_format.h"
+#include "tests/support/main_window.h"
 
 namespace loomvane::faults {
+
+using testing::MainWindow;
+using testing::waitFor;
 namespace {
 
 struct ClockStep

@@ -1,9 +1,12 @@
-#include "main_window.h"
+#include "tests/support/main_window.h"
 
 #include <QApplication>
 #include <QPushButton>
 
 namespace loomvane::faults {
+
+using testing::MainWindow;
+using testing::waitFor;
 namespace {
 
 // A second, different error while a box is open waits for that box to close and then gets its

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "tests/support/main_window.h"
 
 #include <QImage>
 #include <QPainter>
@@ -6,6 +6,9 @@
 #include <functional>
 
 namespace loomvane::faults {
+
+using testing::MainWindow;
+using testing::waitFor;
 namespace {
 
 struct Extreme

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "tests/support/main_window.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -6,6 +6,9 @@
 #include <utility>
 
 namespace loomvane::faults {
+
+using testing::MainWindow;
+using testing::waitFor;
 namespace {
 
 // A control whose painting runs out of memory once, then paints again as usual.

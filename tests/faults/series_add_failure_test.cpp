@@ -1,6 +1,9 @@
-#include "main_window.h"
+#include "tests/support/main_window.h"
 
 namespace loomvane::faults {
+
+using testing::MainWindow;
+using testing::waitFor;
 namespace {
 
 struct FailedTick

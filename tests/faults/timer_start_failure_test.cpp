@@ -1,8 +1,11 @@
-#include "main_window.h"
+#include "tests/support/main_window.h"
 
 #include <QTimer>
 
 namespace loomvane::faults {
+
+using testing::MainWindow;
+using testing::waitFor;
 namespace {
 
 struct StartAttempt

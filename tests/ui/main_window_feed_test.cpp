@@ -1,5 +1,5 @@
-#include "main_window_fixture.h"
 #include "runtime/format_settings.h"
+#include "tests/support/main_window.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -14,30 +14,13 @@ class MainWindowFeed : public MainWindow
 protected:
     void SetUp() override
     {
-        setSystemLocaleProvider([this] { return userLocale; });
-        readFormatSettings();
         MainWindow::SetUp();
-    }
-    void TearDown() override
-    {
-        MainWindow::TearDown();
-        setSystemLocaleProvider({});
+        setSystemLocaleProvider([this] { return userLocale; });
         readFormatSettings();
     }
 
+    // A real mouse click, as a user starts and stops the feed.
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            form->Timer1->tick();
-    }
-    std::vector<double> xs() const
-    {
-        std::vector<double> out;
-        for (const auto& bar : form->Series1->bars())
-            out.push_back(bar.x);
-        return out;
-    }
 
     QLocale userLocale{QLocale::German};
 };
@@ -94,12 +77,13 @@ TEST_F(MainWindowFeed, TimerThatCannotStartShowsTheErrorAfterTheReset)
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Not enough timers available."));
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("loomvane"));
+    EXPECT_EQ(box->windowTitle(), app->title());
+    EXPECT_FALSE(box->windowTitle().isEmpty());
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(form->Series1->count(), 0);
     EXPECT_EQ(form->counter(), 0);
     EXPECT_FALSE(form->Timer1->isEnabled());
-    box->accept();
+    dismiss(box);
 }
 
 TEST_F(MainWindowFeed, LocaleChangeAnnouncedMidRunChangesOnlyTheNextLabels)

@@ -1,4 +1,4 @@
-#include "main_window_fixture.h"
+#include "tests/support/main_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -84,7 +84,7 @@ TEST_F(MainWindow, FocusStartsOnStartAndTabMovesOnlyBetweenTheButtons)
 
 TEST_F(MainWindow, ClickOnTheChartLeavesTheFocusWhereItWas)
 {
-    QTest::mouseClick(form->Chart1, Qt::LeftButton, {}, centreOf(form->Chart1));
+    QTest::mouseClick(form->Chart1, Qt::LeftButton, {}, form->Chart1->rect().center());
     EXPECT_EQ(QApplication::focusWidget(), form->Button1);
 }
 

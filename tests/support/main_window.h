@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace loomvane::faults {
+namespace loomvane::testing {
 
 // Runs the event loop until the condition holds or the timeout passes; says which.
 template <class Condition> bool waitFor(Condition condition, int timeoutMs = 5000)
@@ -27,7 +27,7 @@ template <class Condition> bool waitFor(Condition condition, int timeoutMs = 500
     return true;
 }
 
-// The real main window, made by the program's one application object (faults_main.cpp) and
+// The real main window, made by the program's one application object (application_test_main.cpp)
 // shown as start-up shows it, with helpers to drive it and read the error box.
 class MainWindow : public ::testing::Test
 {
@@ -40,7 +40,8 @@ protected:
         ASSERT_NE(app, nullptr) << "the test program makes the application object first";
         form = app->createForm<TForm1>();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 
     void TearDown() override
@@ -115,4 +116,4 @@ protected:
     TForm1* form = nullptr;
 };
 
-} // namespace loomvane::faults
+} // namespace loomvane::testing
