@@ -30,6 +30,18 @@ void fillSeries(TBarSeries& series)
         series.addXY(i, (i * 379) % 1000, labelFor(i), TBarSeries::DefaultColor);
 }
 
+// A chart of the window's size holding a full series.
+struct FullChart
+{
+    FullChart()
+    {
+        chart.resize(FrameSize);
+        fillSeries(series);
+    }
+    TChart chart;
+    TBarSeries series{&chart};
+};
+
 void BM_FillImageOnly(benchmark::State& state)
 {
     QImage image(FrameSize, QImage::Format_ARGB32_Premultiplied);
@@ -43,14 +55,11 @@ BENCHMARK(BM_FillImageOnly);
 // A frame as the widget paints it, text widths and layouts remembered from the frame before.
 void BM_Frame20Bars(benchmark::State& state)
 {
-    TChart chart;
-    chart.resize(FrameSize);
-    TBarSeries series(&chart);
-    fillSeries(series);
+    FullChart full;
     QImage image(FrameSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
-        chart.render(&image);
+        full.chart.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -59,10 +68,9 @@ BENCHMARK(BM_Frame20Bars);
 // The same frame with every text measured and laid out afresh.
 void BM_Frame20BarsUncached(benchmark::State& state)
 {
-    TChart chart;
-    chart.resize(FrameSize);
-    TBarSeries series(&chart);
-    fillSeries(series);
+    FullChart full;
+    TChart& chart = full.chart;
+    TBarSeries& series = full.series;
     const ChartColors colors = chart.currentColors();
     QImage image(FrameSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -80,12 +88,9 @@ BENCHMARK(BM_Frame20BarsUncached);
 
 void BM_Geometry20Bars(benchmark::State& state)
 {
-    TChart chart;
-    chart.resize(FrameSize);
-    TBarSeries series(&chart);
-    fillSeries(series);
+    FullChart full;
     for (auto _ : state)
-        benchmark::DoNotOptimize(chart.currentGeometry());
+        benchmark::DoNotOptimize(full.chart.currentGeometry());
 }
 BENCHMARK(BM_Geometry20Bars);
 
