@@ -1,6 +1,8 @@
 #include "application.h"
 
 #include "application_title.h"
+#include "desktop_scaling.h"
+#include "desktop_title.h"
 #include "exception_display.h"
 #include "exceptions.h"
 #include "form.h"
@@ -62,6 +64,7 @@ TApplication::TApplication()
         if (argv0_.isEmpty())
             argv0_ = "loomvane";
         argv_[0] = argv0_.data();
+        leaveDesktopScalingToForms();
         ownQApplication_ = std::make_unique<GuardedQApplication>(argc_, argv_);
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         throw Exception(QStringLiteral("The application object needs a widget application"));
@@ -91,6 +94,13 @@ TApplication* TApplication::instance()
     return theApplication;
 }
 
+void TApplication::setTitle(const QString& title)
+{
+    title_ = title;
+    if (TForm* form = mainForm())
+        showTitleOnDesktop(*form, title_);
+}
+
 void TApplication::setIcon(const QIcon& icon)
 {
     icon_ = icon;
@@ -105,6 +115,8 @@ TForm* TApplication::mainForm() const
 void TApplication::adoptForm(std::unique_ptr<TForm> form)
 {
     form->winId(); // the native window exists from now on
+    if (forms_.empty())
+        showTitleOnDesktop(*form, title_);
     forms_.push_back(std::move(form));
 }
 

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "form_content.h"
 #include "form_scaling.h"
+#include "label.h"
 #include "layout_reader.h"
 
 #include <QCloseEvent>
@@ -179,6 +180,8 @@ void TForm::readLayoutResource(const QString& path)
 
 void TForm::layoutLoaded()
 {
+    // Qt leaves the desktop's dots per inch to us (desktop_scaling.h), so the screen's logical
+    // dpi is the desktop's setting and the rule below works in device pixels.
     const QScreen* s = screen();
     scaleTo(s ? qRound(s->logicalDotsPerInchY()) : pixelsPerInch_);
     content_->updateExtent();
@@ -186,22 +189,25 @@ void TForm::layoutLoaded()
 
 void TForm::scaleTo(int screenDpi)
 {
-    // Qt already scales logical pixels by the device pixel ratio, and the logical dpi it
-    // reports excludes that ratio, so this only acts where the desktop asks for bigger text
-    // on top of it.
     if (!scaled_ || screenDpi <= 0 || pixelsPerInch_ <= 0 || screenDpi == pixelsPerInch_)
         return;
-    const int designText = QFontMetrics(font()).height();
     if (font_->height() != 0)
         font_->setHeight(scaledFontHeight(font_->height(), screenDpi, pixelsPerInch_));
     pixelsPerInch_ = screenDpi;
+    // The layout's places are for text textHeight_ high; they follow the text's new height.
     const int newText = QFontMetrics(font()).height();
-    if (newText == designText || designText <= 0)
+    if (newText == textHeight_ || textHeight_ <= 0)
         return;
     for (QObject* child : content_->children()) {
-        if (auto* control = qobject_cast<QWidget*>(child))
-            control->setGeometry(scaledRect(control->geometry(), newText, designText));
+        auto* control = qobject_cast<QWidget*>(child);
+        if (!control)
+            continue;
+        control->setGeometry(scaledRect(control->geometry(), newText, textHeight_));
+        // A label that sizes itself keeps the size of its text, not a scaled one.
+        if (auto* label = qobject_cast<TLabel*>(control))
+            label->fitText();
     }
+    textHeight_ = newText;
     content_->updateExtent();
 }
 

@@ -18,13 +18,13 @@ public:
     void setCaption(const QString& caption);
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
+    // With AutoSize, takes the size of the text; the top-left corner stays.
+    void fitText();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void fitText();
-
     bool autoSize_ = true;
 };
 
