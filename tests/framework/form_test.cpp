@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace loomvane::test {
@@ -223,23 +225,80 @@ TEST_F(Form, ScaledAtTheDesignedDpiChangesNothing)
     EXPECT_EQ(controlPlaces(), before);
 }
 
-TEST_F(Form, ScaledAtAHigherDpiGrowsTheFontAndTheControlsButNotTheWindow)
+// value * numerator / denominator rounded to the nearest whole number, halves away from 0.
+int scaled(int value, int numerator, int denominator)
+{
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+QRect scaled(const QRect& r, int numerator, int denominator)
+{
+    return {scaled(r.x(), numerator, denominator), scaled(r.y(), numerator, denominator),
+            scaled(r.width(), numerator, denominator), scaled(r.height(), numerator, denominator)};
+}
+
+QSize textSize(const QLabel& label)
+{
+    return QFontMetrics(label.font()).size(Qt::TextSingleLine, label.text());
+}
+
+struct DpiCase
+{
+    const char* name;
+    int dpi;
+    int fontHeight; // -11 * dpi / 96, rounded
+};
+
+class FormScaled : public Form, public testing::WithParamInterface<DpiCase>
+{
+};
+
+TEST_P(FormScaled, FontAndControlsFollowTheTextHeightAndTheWindowStays)
 {
     const QRect window = form.frameGeometry();
-    const int textBefore = QFontMetrics(form.font()).height();
-    form.scaleTo(144);
-    EXPECT_EQ(form.fontSettings()->height(), -17); // -11 * 144 / 96 = -16.5
-    EXPECT_EQ(form.pixelsPerInch(), 144);
-    const int textAfter = QFontMetrics(form.font()).height();
-    ASSERT_NE(textAfter, textBefore);
-    EXPECT_EQ(form.Button2->geometry(), scaledRect(QRect(432, 296, 75, 25), textAfter, textBefore));
-    EXPECT_NEAR(static_cast<double>(form.Button2->width()) / 75, 1.5, 0.25);
-    EXPECT_EQ(form.clientArea()->width(), form.Button2->geometry().right() + 1);
+    form.scaleTo(GetParam().dpi);
+    EXPECT_EQ(form.fontSettings()->height(), GetParam().fontHeight);
+    EXPECT_EQ(form.pixelsPerInch(), GetParam().dpi);
+    const int text = QFontMetrics(form.font()).height();
+    ASSERT_NE(text, 13) << "the rule would scale nothing";
+    EXPECT_EQ(form.Gauge1->geometry(), scaled(QRect(8, 8, 497, 273), text, 13));
+    EXPECT_EQ(form.Button1->geometry(), scaled(QRect(352, 296, 75, 25), text, 13));
+    EXPECT_EQ(form.Button2->geometry(), scaled(QRect(432, 296, 75, 25), text, 13));
+    // The label's place scales; its size stays that of its text in the new font.
+    EXPECT_EQ(form.Label1->pos(), scaled(QRect(8, 296, 0, 0), text, 13).topLeft());
+    EXPECT_EQ(form.Label1->size(), textSize(*form.Label1));
+    EXPECT_EQ(form.Label1->font().pixelSize(), -GetParam().fontHeight);
+    EXPECT_EQ(form.clientArea()->size(),
+              QSize(form.Button2->geometry().right() + 1, form.Button2->geometry().bottom() + 1));
     EXPECT_EQ(form.frameGeometry(), window);
     // Scaled once: asking again for the same screen does nothing more.
     const QRect once = form.Button2->geometry();
-    form.scaleTo(144);
+    form.scaleTo(GetParam().dpi);
     EXPECT_EQ(form.Button2->geometry(), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FormScaled,
+                         testing::Values(DpiCase{"Dpi72", 72, -8}, DpiCase{"Dpi120", 120, -14},
+                                         DpiCase{"Dpi144", 144, -17}, DpiCase{"Dpi192", 192, -22}),
+                         test::rowName<DpiCase>);
+
+TEST_F(Form, ControlsScaleByTheNewTextHeightOverTheLayoutsTextHeight)
+{
+    form.setTextHeight(10); // as if the layout had been made with a smaller font
+    form.scaleTo(144);
+    const int text = QFontMetrics(form.font()).height();
+    EXPECT_EQ(form.Button2->geometry(), scaled(QRect(432, 296, 75, 25), text, 10));
+}
+
+TEST_F(Form, TextOfTheLayoutsHeightScalesNoControl)
+{
+    form.fontSettings()->setHeight(-17);
+    form.setTextHeight(QFontMetrics(form.font()).height());
+    form.fontSettings()->setHeight(-11);
+    form.scaleTo(144); // -17 again: the text is as high as the layout was made for
+    EXPECT_EQ(form.fontSettings()->height(), -17);
+    EXPECT_EQ(form.Button2->geometry(), QRect(432, 296, 75, 25));
+    EXPECT_EQ(form.Gauge1->geometry(), QRect(8, 8, 497, 273));
 }
 
 TEST_F(Form, NotScaledKeepsEverything)
