@@ -60,4 +60,15 @@ bool isDrawn(const QImage& image, const QRect& area)
     return false;
 }
 
+QRect drawnBounds(const QImage& image, const QRect& area, QRgb background)
+{
+    const QRect inside = area.intersected(image.rect());
+    QRect bounds;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (image.pixel(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 } // namespace e2e

@@ -34,4 +34,8 @@ std::vector<int> barHeights(const std::vector<SeenBar>& bars);
 // Whether an area holds more than one colour, i.e. something is drawn there.
 bool isDrawn(const QImage& image, const QRect& area);
 
+// The smallest rectangle that holds every pixel of the area not of the background colour;
+// empty when there is none. Around a control, that is the control's own rectangle.
+QRect drawnBounds(const QImage& image, const QRect& area, QRgb background);
+
 } // namespace e2e

@@ -31,12 +31,12 @@ void LoomvaneDesktop::TearDown()
     std::cerr << session_.logs().toStdString() << std::endl;
 }
 
-ProgramRun* LoomvaneDesktop::launch()
+ProgramRun* LoomvaneDesktop::launch(const QString& program)
 {
     QProcessEnvironment env = session_.clientEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const QString logs = session_.scratchPath(QStringLiteral("program-%1").arg(runs_.size() + 1));
-    runs_.push_back(std::make_unique<ProgramRun>(env, logs));
+    runs_.push_back(std::make_unique<ProgramRun>(env, logs, program));
     const QString error = runs_.back()->start();
     if (!error.isEmpty()) {
         ADD_FAILURE() << error.toStdString();
@@ -45,7 +45,7 @@ ProgramRun* LoomvaneDesktop::launch()
     return runs_.back().get();
 }
 
-std::optional<XWindow> LoomvaneDesktop::waitForWindow(ProgramRun& program)
+std::optional<XWindow> LoomvaneDesktop::waitForWindow(ProgramRun& program, const QRect& drawnArea)
 {
     auto window = XWindow::waitFor(session_, layout::caption, program.pid(), windowTimeout);
     if (!window) {
@@ -58,11 +58,11 @@ std::optional<XWindow> LoomvaneDesktop::waitForWindow(ProgramRun& program)
     const bool drawn = waitUntil(
         [&] {
             const auto shot = window->screenshot();
-            return shot && isDrawn(*shot, layout::startButton);
+            return shot && isDrawn(*shot, drawnArea);
         },
         windowTimeout, 100ms);
     if (!drawn) {
-        ADD_FAILURE() << "the window never drew its Start button";
+        ADD_FAILURE() << "the window never drew its controls";
         return std::nullopt;
     }
     return window;

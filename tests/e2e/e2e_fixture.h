@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bar_reading.h"
+#include "loomvane_window.h"
 #include "program_run.h"
 #include "qt_printers.h"
 #include "wait.h"
@@ -24,10 +25,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program on the desktop; nullptr (and a failure) when it cannot start.
-    ProgramRun* launch();
-    // Waits for the program's main window, mapped and drawn.
-    std::optional<XWindow> waitForWindow(ProgramRun& program);
+    // Starts the program (the one under test unless another binary is named) on the desktop;
+    // nullptr (and a failure) when it cannot start.
+    ProgramRun* launch(const QString& program = {});
+    // Waits for the program's main window, mapped and drawn (something shows in drawnArea).
+    std::optional<XWindow> waitForWindow(ProgramRun& program,
+                                         const QRect& drawnArea = layout::startButton);
     // Starts the program and waits for its window.
     std::optional<XWindow> launchWindow(ProgramRun** program = nullptr);
 

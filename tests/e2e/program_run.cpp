@@ -23,8 +23,10 @@ QString programPath()
     return overridden.isEmpty() ? QStringLiteral(LOOMVANE_E2E_BUILT_PROGRAM) : overridden;
 }
 
-ProgramRun::ProgramRun(const QProcessEnvironment& environment, const QString& logPrefix)
-    : environment_(environment), logPrefix_(logPrefix)
+ProgramRun::ProgramRun(const QProcessEnvironment& environment, const QString& logPrefix,
+                       const QString& program)
+    : environment_(environment), program_(program.isEmpty() ? programPath() : program),
+      logPrefix_(logPrefix)
 {
 }
 
@@ -40,9 +42,9 @@ QString ProgramRun::start()
     process_.setStandardOutputFile(logPrefix_ + QStringLiteral(".out"));
     process_.setStandardErrorFile(logPrefix_ + QStringLiteral(".err"));
     startedAt_ = std::chrono::steady_clock::now();
-    process_.start(programPath(), {});
+    process_.start(program_, {});
     if (!process_.waitForStarted(10000))
-        return QStringLiteral("cannot start %1: %2").arg(programPath(), process_.errorString());
+        return QStringLiteral("cannot start %1: %2").arg(program_, process_.errorString());
     pid_ = process_.processId();
     return {};
 }

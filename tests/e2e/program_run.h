@@ -23,7 +23,9 @@ struct ProgramExit
 class ProgramRun
 {
 public:
-    ProgramRun(const QProcessEnvironment& environment, const QString& logPrefix);
+    // Runs program, or programPath() when that is empty.
+    ProgramRun(const QProcessEnvironment& environment, const QString& logPrefix,
+               const QString& program = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -45,6 +47,7 @@ public:
 private:
     QProcess process_;
     QProcessEnvironment environment_;
+    QString program_;
     QString logPrefix_;
     qint64 pid_ = 0;
     std::chrono::steady_clock::time_point startedAt_;

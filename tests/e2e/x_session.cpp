@@ -156,6 +156,21 @@ QProcessEnvironment XSession::clientEnvironment() const
     return env;
 }
 
+QString XSession::setDesktopDpi(int dpi) const
+{
+    const QString path = dir_.filePath(QStringLiteral("resources"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(dpi) + '\n') < 0)
+        return QStringLiteral("cannot write ") + path;
+    file.close();
+    const ToolResult merged =
+        tool(QStringLiteral("xrdb"), {QStringLiteral("-nocpp"), QStringLiteral("-merge"), path});
+    if (!merged.ok())
+        return QStringLiteral("xrdb failed: ") + QString::fromLocal8Bit(merged.err);
+    return {};
+}
+
 ToolResult XSession::tool(const QString& program, const QStringList& arguments,
                           std::chrono::milliseconds timeout) const
 {

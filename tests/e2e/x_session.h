@@ -31,6 +31,10 @@ public:
     // A clean environment for clients of this display: nothing of the caller's desktop.
     QProcessEnvironment clientEnvironment() const;
 
+    // Sets the desktop's dots per inch (Xft.dpi in the resource database) for programs that
+    // start from now on; returns an error text, empty on success.
+    QString setDesktopDpi(int dpi) const;
+
     // Runs an X tool against this display.
     ToolResult tool(const QString& program, const QStringList& arguments,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

@@ -104,6 +104,28 @@ QList<QSize> XWindow::iconSizes() const
     return sizes;
 }
 
+std::optional<QString> XWindow::textProperty(const QString& name) const
+{
+    // "NAME(TYPE) = "text"", or "NAME:  not found."
+    static const QRegularExpression value(QStringLiteral("^[^=]*= \"(.*)\"\\s*$"));
+    const ToolResult result = xprop(name);
+    const auto match = value.match(QString::fromUtf8(result.out));
+    if (!result.ok() || !match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+std::optional<XWindow> XWindow::clientLeader() const
+{
+    // "WM_CLIENT_LEADER(WINDOW): window id # 0x400008"
+    static const QRegularExpression value(QStringLiteral("window id # (0x[0-9a-fA-F]+)"));
+    const auto match =
+        value.match(QString::fromLatin1(xprop(QStringLiteral("WM_CLIENT_LEADER")).out));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return XWindow(*session_, match.captured(1));
+}
+
 bool XWindow::isActive() const
 {
     const ToolResult active = session_->tool(xdotool, {QStringLiteral("getactivewindow")});
@@ -127,6 +149,14 @@ bool XWindow::click(QPoint clientPoint) const
 bool XWindow::typeKey(const QString& keys) const
 {
     return session_->tool(xdotool, {QStringLiteral("key"), keys}).ok();
+}
+
+bool XWindow::resize(QSize clientSize) const
+{
+    return session_
+        ->tool(xdotool, {QStringLiteral("windowsize"), id_, QString::number(clientSize.width()),
+                         QString::number(clientSize.height())})
+        .ok();
 }
 
 bool XWindow::requestClose() const

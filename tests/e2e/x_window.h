@@ -39,6 +39,11 @@ public:
     QStringList allowedActions() const;
     // Sizes of the images in the window's _NET_WM_ICON.
     QList<QSize> iconSizes() const;
+    // A text property such as WM_NAME or _NET_WM_ICON_NAME; nullopt when it is not set.
+    std::optional<QString> textProperty(const QString& name) const;
+    // The window its WM_CLIENT_LEADER names: the hidden window that groups the program's
+    // windows.
+    std::optional<XWindow> clientLeader() const;
 
     bool isActive() const;
     bool waitUntilActive(std::chrono::milliseconds timeout) const;
@@ -48,6 +53,8 @@ public:
     // Keys typed on the real keyboard (XTEST), so they go where the focus is, the window
     // manager's bindings included; e.g. "space", "alt+F4".
     bool typeKey(const QString& keys) const;
+    // Sizes the client area, as a person dragging the frame would.
+    bool resize(QSize clientSize) const;
     // The window manager's close request (_NET_CLOSE_WINDOW, which openbox turns into
     // WM_DELETE_WINDOW), as its close box sends.
     bool requestClose() const;
