@@ -101,5 +101,19 @@ TEST_F(MainWindowFeed, LocaleChangeAnnouncedMidRunChangesOnlyTheNextLabels)
     EXPECT_EQ(bars[1].label.mid(11, 9).count(u'.'), 2) << bars[1].label.toStdString();
 }
 
+TEST_F(MainWindowFeed, StartWhileRunningClearsTheBarsButKeepsThePeriod)
+{
+    form->Button1->click();
+    ticks(3);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->remainingTime() <= 800; }, 5000));
+    const int before = form->Timer1->remainingTime();
+    form->Button1->click();
+    EXPECT_EQ(form->Series1->count(), 0);
+    EXPECT_EQ(form->counter(), 0);
+    EXPECT_TRUE(form->Timer1->isCounting());
+    // A timer started afresh would have about a whole second to go.
+    EXPECT_LE(form->Timer1->remainingTime(), before);
+}
+
 } // namespace
 } // namespace loomvane
