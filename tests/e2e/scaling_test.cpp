@@ -13,6 +13,7 @@ struct DesktopDpi
 {
     const char* name;
     int dpi;
+    int fontPixels; // 11 * dpi / 96, rounded
     // The height of text in the scaled font (-11 * dpi / 96 pixels) in DejaVu Sans, the
     // desktop's sans-serif font here (fonts-dejavu-core).
     int textHeight;
@@ -107,20 +108,29 @@ TEST_P(ScalingTest, ControlsScaleTheWindowStaysAndTheContentScrolls)
     EXPECT_EQ(describe(drawnBounds(*full, chart.adjusted(-2, -2, 2, 2), background)),
               describe(chart));
 
+    const QRect labelArea(scaled(QRect(8, 296, 0, 0), row.textHeight).topLeft(),
+                          QPoint(start.left() - 3, start.bottom()));
+    // The credit line is drawn whole, not cut to a scaled box: its text is as wide as at 96 dpi
+    // (149 pixels here) times the font's growth, give or take the rounding of each letter.
+    const QRect ink = drawnBounds(*full, labelArea, background);
+    const int inkWidth = static_cast<int>(std::lround(149.0 * row.fontPixels / 11));
+    EXPECT_NEAR(ink.width(), inkWidth, 3) << "credit line drawn at " << describe(ink);
+    EXPECT_LE(ink.top() - labelArea.top(), row.textHeight / 4)
+        << "credit line drawn at " << describe(ink);
     std::cout << "at " << row.dpi << " dpi: window outer " << describe(geometry->outer())
               << ", client " << client.width() << "x" << client.height() << ", Button1 "
-              << describe(startSeen) << ", scroll bars " << (row.scrollBars ? "yes" : "no")
-              << std::endl;
+              << describe(startSeen) << ", credit line ink " << describe(ink) << ", scroll bars "
+              << (row.scrollBars ? "yes" : "no") << std::endl;
     RecordProperty("Button1", describe(startSeen));
     RecordProperty("WindowOuter", describe(geometry->outer()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScalingTest,
-                         ::testing::Values(DesktopDpi{"Dpi72", 72, 9, false},
-                                           DesktopDpi{"Dpi96", 96, 13, false},
-                                           DesktopDpi{"Dpi120", 120, 16, true},
-                                           DesktopDpi{"Dpi144", 144, 20, true},
-                                           DesktopDpi{"Dpi192", 192, 25, true}),
+                         ::testing::Values(DesktopDpi{"Dpi72", 72, 8, 9, false},
+                                           DesktopDpi{"Dpi96", 96, 11, 13, false},
+                                           DesktopDpi{"Dpi120", 120, 14, 16, true},
+                                           DesktopDpi{"Dpi144", 144, 17, 20, true},
+                                           DesktopDpi{"Dpi192", 192, 22, 25, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
