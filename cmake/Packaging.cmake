@@ -1,4 +1,6 @@
-# The Debian package: `cpack -G DEB` in the build directory makes loomvane_<version>-<release>_<arch>.deb.
+# The Debian package: `cpack -G DEB` in the build directory makes loomvane_<version>-<release>_<arch>.deb
+# and loomvane-dbgsym_<version>-<release>_<arch>.ddeb with its debug information. The "deb" preset
+# builds with Debian's hardened flags (cmake/debian-buildflags.cmake); .ci/package-check uses it.
 #
 # cmake --install puts in place what any installation needs (app/desktop). The package adds the
 # files Debian's policy asks of every package, as the install component "deb", which a plain
@@ -33,7 +35,24 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland plugin, so the program runs natively on a Wayland desktop; X11 needs nothing more.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_STRIP_FILES ON)
+# The debug information goes into the -dbgsym package, found by the binary's build id, and the
+# binary in the main package is stripped. CPACK_STRIP_FILES would strip it before the split.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/dbgsym-fixup.cmake)
+# Every time stamp in the package is the last commit's, so that two builds of one commit give the
+# same bytes. cpack reads this file when it runs, so a new commit needs no new configure.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [=[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND git log -1 --format=%ct
+                    WORKING_DIRECTORY "@PROJECT_SOURCE_DIR@"
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE status ERROR_QUIET)
+    if(status EQUAL 0 AND epoch MATCHES "^[0-9]+$")
+        set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+    endif()
+endif()
+]=])
 # Directories the install creates get 0755 whatever the packager's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -65,12 +84,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/deb/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME ${CPACK_PACKAGE_NAME}
         COMPONENT deb EXCLUDE_FROM_ALL)
-# CPack strips the binary with a plain `strip`; Debian's tools also drop the notes and the
-# compiler's comment, which only take space.
+# Debian's tools also drop the notes and the compiler's comment from the binary, which only take
+# space; CPack's debug split strips the rest.
 install(CODE [=[
     set(binary "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/loomvane")
-    if(CMAKE_INSTALL_DO_STRIP AND EXISTS "${binary}")
-        execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
+    if(EXISTS "${binary}")
+        execute_process(COMMAND objcopy --remove-section=.comment --remove-section=.note
                                 "${binary}" COMMAND_ERROR_IS_FATAL ANY)
     endif()
 ]=] COMPONENT deb EXCLUDE_FROM_ALL)
