@@ -6,6 +6,7 @@
 #include "quit_on_signal.h"
 #include "runtime/format_settings.h"
 #include "runtime/units.h"
+#include "ui/program_icon.h"
 #include "ui/unit1.h"
 
 #include <QGuiApplication>
@@ -53,7 +54,7 @@ int runProgram(const ProgramParts& parts)
     try {
         units.initialize();
         QGuiApplication::setDesktopFileName(QStringLiteral(LOOMVANE_APP_ID));
-        application->setIcon(QIcon(QStringLiteral(":/icons/loomvane-32.png")));
+        setProgramIcon(*application);
         parts.createMainForm(*application);
         releaseQtMessages();
     } catch (...) {

@@ -2,6 +2,8 @@
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
 
+#include <algorithm>
+
 namespace e2e {
 namespace {
 
@@ -42,11 +44,24 @@ TEST_F(WindowTest, FrameOffersResizeMinimiseMaximiseAndClose)
             << action << " missing from " << actions.join(QStringLiteral(", ")).toStdString();
 }
 
-TEST_F(WindowTest, CarriesA32By32IconForTheTaskbar)
+// The 32 px image from the start, the others once the window has painted. Qt's X11 plugin
+// leaves images over 128 px out of _NET_WM_ICON; the desktop takes the 256 px one from the
+// icon theme.
+TEST_F(WindowTest, CarriesAnIconAtEverySizeOfTheIconThemeUpTo128Px)
 {
     const auto window = launchWindow();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->iconSizes().contains(QSize(32, 32)));
+    const QList<QSize> wanted{QSize(16, 16), QSize(24, 24), QSize(32, 32),
+                              QSize(48, 48), QSize(64, 64), QSize(128, 128)};
+    QList<QSize> sizes;
+    const bool all = waitUntil(
+        [&] {
+            sizes = window->iconSizes();
+            return std::all_of(wanted.begin(), wanted.end(),
+                               [&](const QSize& size) { return sizes.contains(size); });
+        },
+        5s, 100ms);
+    EXPECT_TRUE(all) << sizes.size() << " icon sizes on the window";
 }
 
 TEST_F(WindowTest, ChartIsDrawnWithoutBarsBeforeStart)

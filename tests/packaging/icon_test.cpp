@@ -1,5 +1,5 @@
-// The program's icon: the 32 x 32, 16-colour picture the window and the hicolor theme use, and
-// the scalable drawing it is rendered from.
+// The program's icon: the 32 x 32, 16-colour picture, the full-colour ones at the other sizes the
+// window and the hicolor theme use, and the scalable drawing they are all rendered from.
 #include "tool.h"
 
 #include <QFile>
@@ -9,17 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 const QString resourceIcon = QStringLiteral(":/icons/loomvane-32.png");
-
-TEST(Icon, ResourceIs32By32)
-{
-    const QImage icon(resourceIcon);
-    ASSERT_FALSE(icon.isNull()) << "the program's icon resource is missing";
-    EXPECT_EQ(icon.size(), QSize(32, 32));
-}
 
 TEST(Icon, HasAtMostSixteenColours)
 {
@@ -44,8 +38,21 @@ TEST(Icon, IsStoredAsAFourBitPalette)
     EXPECT_EQ(int(head.at(25)), 3) << "colour type (3 is indexed)";
 }
 
+class IconSize : public testing::TestWithParam<int>
+{
+protected:
+    QString resource() const { return QStringLiteral(":/icons/loomvane-%1.png").arg(GetParam()); }
+};
+
+TEST_P(IconSize, ResourceHasThatSize)
+{
+    const QImage icon(resource());
+    ASSERT_FALSE(icon.isNull()) << resource().toStdString() << " is missing";
+    EXPECT_EQ(icon.size(), QSize(GetParam(), GetParam()));
+}
+
 // Catches a drawing changed without running ui/icons/render.sh.
-TEST(Icon, IsTheRenderingOfTheScalableDrawing)
+TEST_P(IconSize, IsTheRenderingOfTheScalableDrawing)
 {
     const QString rsvg = findTool("rsvg-convert");
     if (rsvg.isEmpty()) {
@@ -54,15 +61,17 @@ TEST(Icon, IsTheRenderingOfTheScalableDrawing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString rendered = dir.filePath("rendered.png");
+    const QString size = QString::number(GetParam());
     const ToolRun run = runTool(
-        rsvg, {"-w", "32", "-h", "32", "-o", rendered, sourceFile("ui/icons/loomvane.svg")});
+        rsvg, {"-w", size, "-h", size, "-o", rendered, sourceFile("ui/icons/loomvane.svg")});
     ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
 
     // Premultiplied, so that the colour of a nearly transparent pixel counts for little.
     const QImage drawing = QImage(rendered).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage icon = QImage(resourceIcon).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage icon = QImage(resource()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(drawing.size(), icon.size());
-    // The palette leaves the antialiased corners a little off; a changed picture is far more.
+    // The 32 px palette leaves the antialiased corners a little off, and another librsvg may
+    // blend edges a little differently; a changed picture is far more.
     int worst = 0;
     for (int y = 0; y < icon.height(); ++y) {
         for (int x = 0; x < icon.width(); ++x) {
@@ -72,7 +81,12 @@ TEST(Icon, IsTheRenderingOfTheScalableDrawing)
                               std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
         }
     }
-    EXPECT_LE(worst, 40) << "ui/icons/loomvane-32.png is not the rendering of loomvane.svg";
+    EXPECT_LE(worst, 40) << resource().toStdString() << " is not the rendering of loomvane.svg";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IconSize, testing::Values(16, 24, 32, 48, 64, 128, 256),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Px" + std::to_string(info.param);
+                         });
 
 } // namespace

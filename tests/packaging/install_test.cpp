@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledFile{"Program", "bin/" LOOMVANE_EXECUTABLE, true},
         InstalledFile{"DesktopEntry", "share/applications/" LOOMVANE_APP_ID ".desktop"},
         InstalledFile{"Metainfo", "share/metainfo/" LOOMVANE_APP_ID ".metainfo.xml"},
+        InstalledFile{"Icon16", "share/icons/hicolor/16x16/apps/" LOOMVANE_APP_ID ".png"},
+        InstalledFile{"Icon24", "share/icons/hicolor/24x24/apps/" LOOMVANE_APP_ID ".png"},
         InstalledFile{"Icon32", "share/icons/hicolor/32x32/apps/" LOOMVANE_APP_ID ".png"},
+        InstalledFile{"Icon48", "share/icons/hicolor/48x48/apps/" LOOMVANE_APP_ID ".png"},
+        InstalledFile{"Icon64", "share/icons/hicolor/64x64/apps/" LOOMVANE_APP_ID ".png"},
+        InstalledFile{"Icon128", "share/icons/hicolor/128x128/apps/" LOOMVANE_APP_ID ".png"},
+        InstalledFile{"Icon256", "share/icons/hicolor/256x256/apps/" LOOMVANE_APP_ID ".png"},
         InstalledFile{"IconScalable", "share/icons/hicolor/scalable/apps/" LOOMVANE_APP_ID ".svg"},
         InstalledFile{"ManualPage", "share/man/man1/loomvane.1.gz"}),
     [](const testing::TestParamInfo<InstalledFile>& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders loomvane.svg to loomvane-32.png: 32 x 32, an indexed PNG of bit depth 4 (at most 16
-# colours). Needs rsvg-convert (librsvg2-bin) and ImageMagick.
+# colours), and to loomvane-SIZE.png at the other sizes the window and the hicolor theme get, in
+# full colour as librsvg draws them. Needs rsvg-convert (librsvg2-bin) and ImageMagick.
 #
 # librsvg draws the picture, as the desktop would; ImageMagick's own SVG reader misdraws filled
 # shapes. ImageMagick then maps every pixel to the fixed palette below, without dithering: the
@@ -36,3 +37,7 @@ convert "$tmp/rendered.png" +dither -remap "$tmp/palette.png" -type PaletteAlpha
     -define png:bit-depth=4 -strip "$here/loomvane-32.png"
 identify -format '%f: %wx%h, %k colours, bit depth %[png:IHDR.bit-depth-orig]\n' \
     "$here/loomvane-32.png" 2>/dev/null || identify "$here/loomvane-32.png"
+
+for size in 16 24 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" "$here/loomvane.svg" -o "$here/loomvane-$size.png"
+done

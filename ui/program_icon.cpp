@@ -1,0 +1,65 @@
+#include "program_icon.h"
+
+#include "framework/application.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace loomvane {
+namespace {
+
+QString iconFile(int size)
+{
+    return QStringLiteral(":/icons/loomvane-%1.png").arg(size);
+}
+
+// Watches the whole application for the first paint of a window, then hands the full icon to
+// the application object once that paint is over.
+class FullIconAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // The application object may have gone since the paint.
+                    if (TApplication* app = TApplication::instance())
+                        app->setIcon(programIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QIcon programIcon()
+{
+    // The same sizes as LOOMVANE_ICON_SIZES in the top CMakeLists.txt.
+    static constexpr int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    QIcon icon;
+    for (const int size : sizes)
+        icon.addFile(iconFile(size), QSize(size, size));
+    return icon;
+}
+
+void setProgramIcon(TApplication& app)
+{
+    QIcon first;
+    first.addFile(iconFile(32), QSize(32, 32));
+    app.setIcon(first);
+    // Decoding every size costs about 1.5 ms, a few per cent of the time to the first paint.
+    qApp->installEventFilter(new FullIconAfterFirstPaint(qApp));
+}
+
+} // namespace loomvane

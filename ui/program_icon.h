@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+
+namespace loomvane {
+
+class TApplication;
+
+// The program's icon with one image for each size the window system and the icon theme use
+// (16 to 256 px). Building it decodes all of them.
+QIcon programIcon();
+
+// Gives the application its icon without slowing the start: the 32 px image now, the others
+// once the first window has painted.
+void setProgramIcon(TApplication& app);
+
+} // namespace loomvane
