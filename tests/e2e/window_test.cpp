@@ -44,15 +44,13 @@ TEST_F(WindowTest, FrameOffersResizeMinimiseMaximiseAndClose)
             << action << " missing from " << actions.join(QStringLiteral(", ")).toStdString();
 }
 
-// The 32 px image from the start, the others once the window has painted. Qt's X11 plugin
-// leaves images over 128 px out of _NET_WM_ICON; the desktop takes the 256 px one from the
-// icon theme.
-TEST_F(WindowTest, CarriesAnIconAtEverySizeOfTheIconThemeUpTo128Px)
+// The 32 px image from the start, the others once the window has painted.
+TEST_F(WindowTest, CarriesAnIconAtEverySizeOfTheIconTheme)
 {
     const auto window = launchWindow();
     ASSERT_TRUE(window);
-    const QList<QSize> wanted{QSize(16, 16), QSize(24, 24), QSize(32, 32),
-                              QSize(48, 48), QSize(64, 64), QSize(128, 128)};
+    const QList<QSize> wanted{QSize(16, 16), QSize(24, 24),   QSize(32, 32),  QSize(48, 48),
+                              QSize(64, 64), QSize(128, 128), QSize(256, 256)};
     QList<QSize> sizes;
     const bool all = waitUntil(
         [&] {

@@ -93,10 +93,14 @@ QStringList XWindow::allowedActions() const
 
 QList<QSize> XWindow::iconSizes() const
 {
-    // xprop draws each icon and heads it "Icon (W x H):".
+    // xprop draws each icon and heads it "Icon (W x H):". By default it reads only the start of
+    // a property, which leaves the largest images out; -len lifts that (bytes).
     static const QRegularExpression header(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
     QList<QSize> sizes;
-    auto matches = header.globalMatch(QString::fromUtf8(xprop(QStringLiteral("_NET_WM_ICON")).out));
+    const ToolResult icons = session_->tool(
+        QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("16000000"),
+                                  QStringLiteral("-id"), id_, QStringLiteral("_NET_WM_ICON")});
+    auto matches = header.globalMatch(QString::fromUtf8(icons.out));
     while (matches.hasNext()) {
         const auto match = matches.next();
         sizes << QSize(match.captured(1).toInt(), match.captured(2).toInt());
