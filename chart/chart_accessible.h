@@ -1,20 +1,103 @@
 #pragma once
 
+#include "bars_change.h"
+#include "chart_bar.h"
+
+#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <array>
 
 class TChart;
 
-// What assistive technology hears of a chart: a fixed name and a summary of the bars shown.
-class ChartAccessible : public QAccessibleWidget
+// What assistive technology hears of a chart: a fixed name, a summary of the bars and the
+// axes, the latest value, and a table with one row per bar of the first series (running
+// number, date-time label, value) under three column headers. A last child, a notice, is
+// shown afresh for every new bar so a screen reader speaks it wherever the focus is.
+class ChartAccessible : public QAccessibleWidget,
+                        public QAccessibleTableInterface,
+                        public QAccessibleValueInterface
 {
 public:
+    static constexpr int ColumnCount = 3;
+
     explicit ChartAccessible(TChart* chart);
+    ~ChartAccessible() override;
+
     QString text(QAccessible::Text kind) const override;
+    QAccessibleInterface* parent() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // Table: the bars are the rows; nothing can be selected.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int rowCount() const override;
+    int columnCount() const override { return ColumnCount; }
+    QString columnDescription(int column) const override { return columnTitle(column); }
+    QString rowDescription(int) const override { return {}; }
+    int selectedCellCount() const override { return 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    // Value: the latest bar's value, within the value axis; it cannot be set.
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override { return {}; }
+
+    // Keeps the rows in step with the bars and sends the events that tell of the change.
+    void barsChanged(const loomvane::chart::BarsChange& change);
+
+    // For the cells.
+    static QString columnTitle(int column);
+    QString cellText(int row, int column) const;
+    QRect cellRect(int row, int column) const;
+    int rowOfBar(quint64 barKey) const;
+    QAccessibleInterface* headerCell(int column) const;
+    QString noticeText() const { return m_notice; }
+    const TChart& chart() const;
+
+private:
+    const QList<loomvane::chart::Bar>* bars() const;
+    QAccessibleInterface* noticeCell() const;
+    // Gives every bar a fresh key when the rows no longer match the bars.
+    void syncRows() const;
+    void dropCells(quint64 barKey, bool announce) const;
+    // Qt drops the event when no bridge is active.
+    static void send(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
+    static void send(QAccessibleEvent&& event) { send(event); }
+
+    mutable QList<quint64> m_barKeys; // one per bar, in the bars' order
+    mutable quint64 m_nextKey = 1;
+    mutable QHash<quint64, std::array<QAccessible::Id, ColumnCount>> m_cells;
+    mutable std::array<QAccessible::Id, ColumnCount> m_headers{};
+    mutable QAccessible::Id m_noticeId = 0;
+    QString m_notice;
 };
 
-// "No bars." or "20 bars; the latest is 417 at 2011.03.07 09:05:02." (from the first series).
+// "No bars." or "20 bars; the latest is 417 at 2011.03.07 09:05:02." followed by the axes'
+// ranges (from the first series).
 QString describeChart(const TChart& chart);
+
+// Tells a running accessibility bridge that the chart's first series changed.
+void announceBarsChanged(TChart& chart, const loomvane::chart::BarsChange& change);
 
 // Lets Qt's accessibility find ChartAccessible for every TChart; safe to call repeatedly.
 void installChartAccessibility();

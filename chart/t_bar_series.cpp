@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+using loomvane::chart::BarsChange;
+
 TBarSeries::TBarSeries(TChart* chart)
     : QObject(chart), m_chart(chart), m_marks(new TSeriesMarks(this)),
       m_gradient(new TSeriesGradient(this)),
@@ -31,6 +33,7 @@ TBarSeries::TBarSeries(TChart* chart)
     connect(m_xValues, &TChartValueList::changed, this, [this] {
         sortByX();
         scheduleRepaint();
+        tellChart({});
     });
     connect(m_yValues, &TChartValueList::changed, this, &TBarSeries::scheduleRepaint);
 }
@@ -45,6 +48,7 @@ void TBarSeries::clear()
 {
     m_bars.clear();
     scheduleRepaint();
+    tellChart({});
 }
 
 void TBarSeries::removeAt(int index)
@@ -53,6 +57,7 @@ void TBarSeries::removeAt(int index)
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     m_bars.removeAt(index);
     scheduleRepaint();
+    tellChart({BarsChange::Removed, index});
 }
 
 int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
@@ -77,6 +82,7 @@ int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
         throw std::bad_alloc();
     m_bars.insert(index, Bar{x, y, label, color});
     scheduleRepaint();
+    tellChart({BarsChange::Inserted, int(index)});
     return int(index);
 }
 
@@ -109,4 +115,10 @@ void TBarSeries::scheduleRepaint() const
 {
     if (m_chart)
         m_chart->barsChanged();
+}
+
+void TBarSeries::tellChart(const BarsChange& change) const
+{
+    if (m_chart)
+        m_chart->barsEdited(*this, change);
 }

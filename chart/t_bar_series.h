@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bars_change.h"
 #include "chart_bar.h"
 #include "t_series_settings.h"
 
@@ -54,6 +55,7 @@ public:
 private:
     void sortByX();
     void scheduleRepaint() const;
+    void tellChart(const loomvane::chart::BarsChange& change) const;
 
     TChart* m_chart;
     QList<Bar> m_bars;

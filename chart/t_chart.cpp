@@ -3,7 +3,6 @@
 #include "chart_accessible.h"
 #include "t_bar_series.h"
 
-#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -34,11 +33,12 @@ TChart::~TChart()
 void TChart::barsChanged()
 {
     update();
-    // Only a running accessibility bridge listens; without one, skip making the event.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+}
+
+void TChart::barsEdited(const TBarSeries& series, const BarsChange& change)
+{
+    if (!m_series.isEmpty() && m_series.front() == &series)
+        announceBarsChanged(*this, change);
 }
 
 void TChart::setView3D(bool on)
@@ -127,10 +127,15 @@ void TChart::attachSeries(TBarSeries* series)
 {
     m_series.append(series);
     update();
+    if (m_series.size() == 1)
+        announceBarsChanged(*this, {});
 }
 
 void TChart::detachSeries(TBarSeries* series)
 {
+    const bool first = !m_series.isEmpty() && m_series.front() == series;
     m_series.removeOne(series);
     update();
+    if (first)
+        announceBarsChanged(*this, {});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bars_change.h"
 #include "chart_geometry.h"
 #include "chart_painter.h"
 #include "t_chart_settings.h"
@@ -62,8 +63,11 @@ private:
     friend class TBarSeries;
     void attachSeries(TBarSeries* series);
     void detachSeries(TBarSeries* series);
-    // A series' bars changed: repaint later and tell assistive technology now.
+    // A series' bars changed: repaint later.
     void barsChanged();
+    // Bars of a series were added, removed or reordered: assistive technology hears of it now
+    // when it is the first series, the one the chart's table shows.
+    void barsEdited(const TBarSeries& series, const loomvane::chart::BarsChange& change);
 
     QList<TBarSeries*> m_series;
     TChartLegend* m_legend;

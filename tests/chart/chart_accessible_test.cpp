@@ -1,3 +1,4 @@
+#include "accessibility_recorder.h"
 #include "chart/chart_accessible.h"
 #include "chart/t_bar_series.h"
 #include "chart/t_chart.h"
@@ -7,38 +8,174 @@
 
 namespace {
 
+QString stamp(int second)
+{
+    return QStringLiteral("2011.03.07 09:05:%1").arg(second, 2, 10, QLatin1Char('0'));
+}
+
 class ChartAccessibility : public testing::Test
 {
 protected:
-    QString text(QAccessible::Text kind)
+    ChartAccessibility() { chart.resize(400, 250); }
+
+    QAccessibleInterface* face() { return QAccessible::queryAccessibleInterface(&chart); }
+    QAccessibleTableInterface* table() { return face()->tableInterface(); }
+    QString name(QAccessibleInterface* part) { return part ? part->text(QAccessible::Name) : "-"; }
+    // Bars numbered from first, a second apart, with the given values.
+    void addBars(int first, const QList<int>& values)
     {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chart);
-        return face ? face->text(kind) : QStringLiteral("<no interface>");
+        for (int value : values) {
+            series->addXY(first, value, stamp(first));
+            ++first;
+        }
     }
 
     TChart chart;
     TBarSeries* series = new TBarSeries(&chart);
 };
 
-// The description is made when asked, so it is current after every change. (The change
-// announcements need a platform accessibility bridge, which the offscreen platform lacks.)
-TEST_F(ChartAccessibility, NamesItselfAndSummarisesTheBarsAsTheyChange)
+TEST_F(ChartAccessibility, NamesItselfAndSummarisesTheBarsAndAxes)
 {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chart);
-    ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->role(), QAccessible::Chart);
-    EXPECT_EQ(text(QAccessible::Name), QStringLiteral("Bar chart"));
-    EXPECT_EQ(text(QAccessible::Description), QStringLiteral("No bars."));
+    ASSERT_NE(face(), nullptr);
+    EXPECT_EQ(face()->role(), QAccessible::Chart);
+    EXPECT_EQ(name(face()), QStringLiteral("Bar chart"));
+    EXPECT_EQ(face()->text(QAccessible::Description), QStringLiteral("No bars."));
 
-    series->addXY(0, 417, QStringLiteral("2011.03.07 09:05:02"), TBarSeries::DefaultColor);
-    EXPECT_EQ(text(QAccessible::Description),
-              QStringLiteral("1 bar; the latest is 417 at 2011.03.07 09:05:02."));
-    series->addXY(1, 0, QStringLiteral("2011.03.07 09:05:03"), TBarSeries::DefaultColor);
-    EXPECT_EQ(text(QAccessible::Description),
-              QStringLiteral("2 bars; the latest is 0 at 2011.03.07 09:05:03."));
-    series->removeAt(0);
+    addBars(7, {417});
+    EXPECT_EQ(
+        face()->text(QAccessible::Description),
+        QStringLiteral("1 bar; the latest is 417 at 2011.03.07 09:05:07. Across: bars 7 to "
+                       "7, 2011.03.07 09:05:07 to 2011.03.07 09:05:07. Up: values 0 to 417."));
+    addBars(8, {0, 999});
+    EXPECT_EQ(
+        face()->text(QAccessible::Description),
+        QStringLiteral("3 bars; the latest is 999 at 2011.03.07 09:05:09. Across: bars 7 to "
+                       "9, 2011.03.07 09:05:07 to 2011.03.07 09:05:09. Up: values 0 to 999."));
     series->clear();
-    EXPECT_EQ(text(QAccessible::Description), QStringLiteral("No bars."));
+    EXPECT_EQ(face()->text(QAccessible::Description), QStringLiteral("No bars."));
+}
+
+TEST_F(ChartAccessibility, IsATableWithOneRowPerBarUnderColumnHeaders)
+{
+    addBars(1, {417, 0, 999});
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(table()->rowCount(), 3);
+    EXPECT_EQ(table()->columnCount(), 3);
+
+    const QStringList row{name(table()->cellAt(1, 0)), name(table()->cellAt(1, 1)),
+                          name(table()->cellAt(1, 2))};
+    EXPECT_EQ(row, (QStringList{"2", stamp(2), "0"}));
+    EXPECT_EQ(table()->cellAt(3, 0), nullptr);
+
+    QAccessibleTableCellInterface* cell = table()->cellAt(2, 1)->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->rowIndex(), 2);
+    EXPECT_EQ(cell->columnIndex(), 1);
+    EXPECT_EQ(cell->table(), face());
+    ASSERT_EQ(cell->columnHeaderCells().size(), 1);
+    QAccessibleInterface* header = cell->columnHeaderCells().front();
+    EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(name(header), QStringLiteral("Time"));
+
+    // Children: the three headers, the cells row by row, and the notice last.
+    ASSERT_EQ(face()->childCount(), 3 + 9 + 1);
+    QStringList children;
+    for (int i = 0; i < face()->childCount(); ++i) {
+        QAccessibleInterface* child = face()->child(i);
+        EXPECT_EQ(face()->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), face());
+        children << name(child);
+    }
+    EXPECT_EQ(children.mid(0, 6), (QStringList{"Number", "Time", "Value", "1", stamp(1), "417"}));
+    EXPECT_EQ(face()->child(12)->role(), QAccessible::Notification);
+}
+
+TEST_F(ChartAccessibility, ACellStaysWithItsBarAsTheBarsScroll)
+{
+    addBars(1, {417, 0, 999});
+    QAccessibleInterface* second = table()->cellAt(1, 2);
+    QAccessibleInterface* first = table()->cellAt(0, 2);
+    const QAccessible::Id firstId = QAccessible::uniqueId(first);
+    series->removeAt(0);
+    addBars(4, {5});
+    EXPECT_EQ(name(second), QStringLiteral("0"));
+    EXPECT_EQ(second->tableCellInterface()->rowIndex(), 0);
+    EXPECT_EQ(table()->cellAt(0, 2), second);
+    EXPECT_EQ(name(table()->cellAt(2, 0)), QStringLiteral("4"));
+    // The removed bar's cells are gone, so a screen reader holding one finds it defunct.
+    EXPECT_EQ(QAccessible::accessibleInterface(firstId), nullptr);
+}
+
+TEST_F(ChartAccessibility, ItsValueIsTheLatestBarWithinTheValueAxis)
+{
+    QAccessibleValueInterface* value = face()->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_FALSE(value->currentValue().isValid());
+    addBars(1, {417, 999, 12});
+    EXPECT_EQ(value->currentValue().toDouble(), 12);
+    EXPECT_EQ(value->minimumValue().toDouble(), 0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 999);
+    EXPECT_EQ(face()->text(QAccessible::Value), QStringLiteral("12"));
+}
+
+using Event = AccessibilityRecorder::Event;
+
+constexpr auto Removed = QAccessibleTableModelChangeEvent::RowsRemoved;
+constexpr auto Inserted = QAccessibleTableModelChangeEvent::RowsInserted;
+constexpr auto Reset = QAccessibleTableModelChangeEvent::ModelReset;
+
+QString change(QAccessibleTableModelChangeEvent::ModelChangeType type, int row)
+{
+    return AccessibilityRecorder::tableChange(type, row);
+}
+
+TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
+{
+    AccessibilityRecorder recorder;
+    addBars(1, QList<int>(20, 50));
+    recorder.take();
+
+    // A tick on a full chart: the oldest bar goes, the new one arrives at the end.
+    series->removeAt(0);
+    addBars(21, {417});
+    const QString notice = QStringLiteral("Bar 21: 417 at 2011.03.07 09:05:21.");
+    const QList<Event> expected{
+        {QAccessible::ObjectDestroyed, QAccessible::Cell, "1"},
+        {QAccessible::ObjectDestroyed, QAccessible::Cell, stamp(1)},
+        {QAccessible::ObjectDestroyed, QAccessible::Cell, "50"},
+        {QAccessible::TableModelChanged, QAccessible::Chart, "Bar chart", change(Removed, 0)},
+        {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
+        {QAccessible::TableModelChanged, QAccessible::Chart, "Bar chart", change(Inserted, 19)},
+        {QAccessible::ObjectCreated, QAccessible::Cell, "21"},
+        {QAccessible::ObjectCreated, QAccessible::Cell, stamp(21)},
+        {QAccessible::ObjectCreated, QAccessible::Cell, "417"},
+        {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
+        {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", "417"},
+        {QAccessible::NameChanged, QAccessible::Notification, notice},
+        {QAccessible::ObjectShow, QAccessible::Notification, notice},
+    };
+    EXPECT_EQ(recorder.take(), expected);
+    EXPECT_FALSE(chart.hasFocus());
+}
+
+TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
+{
+    AccessibilityRecorder recorder;
+    addBars(1, {3});
+    recorder.take();
+    series->clear();
+    const QList<Event> expected{
+        {QAccessible::ObjectDestroyed, QAccessible::Cell, "1"},
+        {QAccessible::ObjectDestroyed, QAccessible::Cell, stamp(1)},
+        {QAccessible::ObjectDestroyed, QAccessible::Cell, "3"},
+        {QAccessible::TableModelChanged, QAccessible::Chart, "Bar chart", change(Reset, -1)},
+        {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
+        {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", ""},
+        {QAccessible::NameChanged, QAccessible::Notification, ""},
+        {QAccessible::ObjectHide, QAccessible::Notification, ""},
+    };
+    EXPECT_EQ(recorder.take(), expected);
+    EXPECT_TRUE(face()->child(face()->childCount() - 1)->state().invisible);
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QString>
+#include <QtGlobal>
+
+class ChartAccessible;
+
+// One part of the chart's table as assistive technology sees it: a column header, a cell of
+// one bar's row, or the notice that tells of the newest bar. A cell follows its bar, not its
+// place, so its text never changes and it goes when the bar goes.
+class ChartCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+{
+public:
+    enum Kind { Header, Cell, Notice };
+
+    // A cell's text is its bar's, fixed when it is made: a bar never changes in place.
+    ChartCellAccessible(const ChartAccessible* table, Kind kind, quint64 barKey, int column,
+                        const QString& text = {});
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override;
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+    Kind kind() const { return m_kind; }
+    quint64 barKey() const { return m_barKey; }
+
+private:
+    const ChartAccessible* m_table;
+    Kind m_kind;
+    quint64 m_barKey;
+    int m_column;
+    QString m_text;
+};
