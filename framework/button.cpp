@@ -1,6 +1,7 @@
 #include "button.h"
 
 #include "form.h"
+#include "form_accessible.h"
 
 #include <QKeyEvent>
 
@@ -8,6 +9,7 @@ namespace loomvane {
 
 TButton::TButton(QObject* owner) : QPushButton(parentWidgetFor(owner))
 {
+    installFormAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     setDefault(false);

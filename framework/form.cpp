@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "form_accessible.h"
 #include "form_content.h"
 #include "form_scaling.h"
 #include "label.h"
@@ -28,6 +29,7 @@ TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
+    installFormAccessibility();
     font_ = new TFont(this);
     connect(font_, &TFont::changed, this, [this] {
         applyFont();

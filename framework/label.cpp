@@ -1,6 +1,7 @@
 #include "label.h"
 
 #include "form.h"
+#include "form_accessible.h"
 
 #include <QEvent>
 
@@ -8,6 +9,7 @@ namespace loomvane {
 
 TLabel::TLabel(QObject* owner) : QLabel(parentWidgetFor(owner))
 {
+    installFormAccessibility();
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -59,16 +59,50 @@ TEST_F(MainWindow, LayoutFillsEveryFieldWithItsSettings)
     EXPECT_EQ(form->Series1->count(), 0);
 }
 
-TEST_F(MainWindow, ButtonsAreKnownToAssistiveTechnologyByTheirCaptions)
+// A screen reader sees a frame holding the controls as the user sees them, nothing between.
+TEST_F(MainWindow, AssistiveTechnologySeesAFrameOfTheControls)
 {
-    for (TButton* button : {form->Button1, form->Button2}) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
-        ASSERT_NE(face, nullptr);
-        EXPECT_EQ(face->text(QAccessible::Name), button->text());
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Loomvane"));
+    EXPECT_GE(QAccessible::queryAccessibleInterface(qApp)->indexOfChild(frame), 0);
+
+    QStringList children;
+    for (int i = 0; i < frame->childCount(); ++i) {
+        QAccessibleInterface* child = frame->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->parent(), frame) << i;
+        EXPECT_EQ(frame->indexOfChild(child), i);
+        children << QStringLiteral("%1 %2").arg(child->role()).arg(child->text(QAccessible::Name));
     }
+    const auto entry = [](QAccessible::Role role, const QString& name) {
+        return QStringLiteral("%1 %2").arg(role).arg(name);
+    };
+    // In the layout's order, which is also the order they are drawn in.
+    const QStringList expected{entry(QAccessible::StaticText, form->Label1->text()),
+                               entry(QAccessible::Chart, "Bar chart"),
+                               entry(QAccessible::Button, "Start"),
+                               entry(QAccessible::Button, "Stop")};
+    EXPECT_EQ(children.join(" | ").toStdString(), expected.join(" | ").toStdString());
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form->Chart1);
-    ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->text(QAccessible::Description), QStringLiteral("No bars."));
+}
+
+TEST_F(MainWindow, StartAndStopArePressedThroughTheirPressAction)
+{
+    const auto press = [](TButton* button) {
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(button)->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press(form->Button1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Timer1->isEnabled(); }));
+    press(form->Button2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->isEnabled(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1) << "pressing moves no focus";
 }
 
 TEST_F(MainWindow, FocusStartsOnStartAndTabMovesOnlyBetweenTheButtons)
