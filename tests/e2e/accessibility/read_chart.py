@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""The real program read as a screen reader reads it, through AT-SPI.
+
+Run inside its own session bus (dbus-run-session), which starts AT-SPI's bus and registry on
+demand. Starts a private Xvfb and the program with Qt's accessibility on, checks the window's
+tree, presses Start through the button's Action interface, reads the chart's table once three
+bars are in, presses Stop the same way and checks that the bars stop. Exit code 77 is a skip.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import pyatspi
+except ImportError:
+    print("SKIP: python3-pyatspi is not installed")
+    sys.exit(77)
+
+TIMEOUT = 20.0  # seconds for anything that should happen at once
+TICK = 1.0  # the feed adds a bar a second
+STAMP = re.compile(r"^\d{4}\.\d{2}\.\d{2} \d{2}:\d{2}:\d{2}$")
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+    return condition
+
+
+def wait_for(condition, timeout=TIMEOUT):
+    """Polls until condition() gives something true or the timeout passes; returns the last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the tree can change while it is read
+            value = None
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.05)
+
+
+def start_display(workdir):
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL,
+        stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        sys.exit("Xvfb gave no display number")
+    return server, ":" + number
+
+
+def find_app(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def press(button):
+    actions = button.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if check("press" in [n.lower() for n in names], "%s offers Press: %s" % (button.name, names)):
+        actions.doAction([n.lower() for n in names].index("press"))
+
+
+def read_rows(table):
+    t = table.queryTable()
+    return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
+
+
+def main():
+    program = sys.argv[1]
+    workdir = tempfile.mkdtemp(prefix="loomvane-atspi-")
+    runtime = os.path.join(workdir, "run")
+    os.mkdir(runtime, 0o700)
+    server, display = start_display(workdir)
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("WAYLAND_DISPLAY", None)
+    app_log = open(os.path.join(workdir, "program.log"), "w")
+    child = subprocess.Popen([program], env=env, stdout=app_log, stderr=subprocess.STDOUT)
+    try:
+        run_checks()
+    finally:
+        child.send_signal(signal.SIGTERM)
+        try:
+            child.wait(10)
+        except subprocess.TimeoutExpired:
+            child.kill()
+        server.terminate()
+        server.wait(10)
+    if failures:
+        print("program output: " + open(os.path.join(workdir, "program.log")).read())
+        sys.exit(1)
+    print("PASS")
+
+
+def run_checks():
+    frame = wait_for(lambda: next(
+        (w for w in children(find_app("loomvane")) if w.name == "Loomvane"), None))
+    if not check(frame is not None, "the program shows a window named Loomvane in AT-SPI"):
+        return
+    check(role(frame) == "frame", "the window is a frame, not %s" % role(frame))
+    controls = children(frame)
+    shape = [(role(c), c.name) for c in controls]
+    print("frame children: %s" % shape)
+    check([r for r, _ in shape] == ["label", "chart", "push button", "push button"],
+          "the frame's children are the label, the chart and two buttons: %s" % shape)
+    check(all(c.parent == frame for c in controls), "each control's parent is the frame")
+    chart = next((c for c in controls if role(c) == "chart"), None)
+    buttons = {c.name: c for c in controls if role(c) == "push button"}
+    if not check(chart is not None and {"Start", "Stop"} <= set(buttons),
+                 "a chart and the Start and Stop buttons are there"):
+        return
+    check(chart.queryTable().nRows == 0, "the chart starts with no rows")
+
+    press(buttons["Start"])
+    got = wait_for(lambda: chart.queryTable().nRows >= 3, 3 * TICK + TIMEOUT)
+    check(got, "three bars arrive after Start")
+    print("after three ticks: %s" % read_rows(chart))
+
+    press(buttons["Stop"])
+    # Stopped once nothing changes for longer than a tick.
+    last = {"rows": None, "since": time.monotonic()}
+
+    def settled():
+        rows = read_rows(chart)
+        if rows != last["rows"]:
+            last["rows"], last["since"] = rows, time.monotonic()
+        return time.monotonic() - last["since"] > 1.5 * TICK
+    check(wait_for(settled), "the bars stop coming after Stop")
+
+    t = chart.queryTable()
+    headers = [t.getColumnHeader(c).name for c in range(t.nColumns)]
+    check(headers == ["Number", "Time", "Value"], "the column headers: %s" % headers)
+    rows = read_rows(chart)
+    print("stopped: %d rows, %s" % (len(rows), rows))
+    check(len(rows) >= 3, "at least three rows stay")
+    check([r[0] for r in rows] == [str(n) for n in range(len(rows))],
+          "rows hold the running numbers from 0: %s" % [r[0] for r in rows])
+    check(all(STAMP.match(r[1]) for r in rows), "every row has a date-time label")
+    check(all(r[2].isdigit() and 0 <= int(r[2]) <= 999 for r in rows),
+          "every row has a value from 0 to 999")
+    cell = t.getAccessibleAt(len(rows) - 1, 2)
+    check(role(cell) == "table cell", "cells are table cells, not %s" % role(cell))
+    value = chart.queryValue()
+    check(value.currentValue == float(rows[-1][2]),
+          "the chart's value %s is the latest bar's %s" % (value.currentValue, rows[-1][2]))
+    description = chart.description
+    print("description: %s" % description)
+    check(("the latest is %s at %s." % (rows[-1][2], rows[-1][1])) in description,
+          "the description names the latest bar")
+    check(("Across: bars 0 to %d" % (len(rows) - 1)) in description,
+          "the description gives the bar axis range")
+    notice = children(chart)[-1]
+    check(role(notice) == "notification"
+          and notice.name == "Bar %s: %s at %s." % (rows[-1][0], rows[-1][2], rows[-1][1]),
+          "the chart's notice tells of the latest bar: %s" % notice.name)
+
+
+if __name__ == "__main__":
+    main()
