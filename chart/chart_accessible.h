@@ -79,12 +79,18 @@ private:
     QAccessibleInterface* noticeCell() const;
     // Gives every bar a fresh key when the rows no longer match the bars.
     void syncRows() const;
+    // Whether the bars now are the matched ones with just that change made.
+    bool follows(const loomvane::chart::BarsChange& change,
+                 const QList<loomvane::chart::Bar>& now) const;
     void dropCells(quint64 barKey, bool announce) const;
     // Qt drops the event when no bridge is active.
     static void send(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
     static void send(QAccessibleEvent&& event) { send(event); }
 
     mutable QList<quint64> m_barKeys; // one per bar, in the bars' order
+    // The bars as the rows were last matched to them. Holding them makes the series copy its
+    // bars on its next change, so a change this interface did not hear of is still seen.
+    mutable QList<loomvane::chart::Bar> m_matched;
     mutable quint64 m_nextKey = 1;
     mutable QHash<quint64, std::array<QAccessible::Id, ColumnCount>> m_cells;
     mutable std::array<QAccessible::Id, ColumnCount> m_headers{};

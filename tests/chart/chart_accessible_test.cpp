@@ -90,20 +90,34 @@ TEST_F(ChartAccessibility, IsATableWithOneRowPerBarUnderColumnHeaders)
     EXPECT_EQ(face()->child(12)->role(), QAccessible::Notification);
 }
 
+// Cells are kept in step with the bars while a bridge listens (with none, they are made afresh
+// when next asked for).
 TEST_F(ChartAccessibility, ACellStaysWithItsBarAsTheBarsScroll)
 {
+    AccessibilityRecorder recorder;
     addBars(1, {417, 0, 999});
-    QAccessibleInterface* second = table()->cellAt(1, 2);
-    QAccessibleInterface* first = table()->cellAt(0, 2);
-    const QAccessible::Id firstId = QAccessible::uniqueId(first);
+    const QAccessible::Id first = QAccessible::uniqueId(table()->cellAt(0, 2));
+    const QAccessible::Id second = QAccessible::uniqueId(table()->cellAt(1, 2));
     series->removeAt(0);
     addBars(4, {5});
-    EXPECT_EQ(name(second), QStringLiteral("0"));
-    EXPECT_EQ(second->tableCellInterface()->rowIndex(), 0);
-    EXPECT_EQ(table()->cellAt(0, 2), second);
+    QAccessibleInterface* kept = QAccessible::accessibleInterface(second);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(name(kept), QStringLiteral("0"));
+    EXPECT_EQ(kept->tableCellInterface()->rowIndex(), 0);
+    EXPECT_EQ(table()->cellAt(0, 2), kept);
     EXPECT_EQ(name(table()->cellAt(2, 0)), QStringLiteral("4"));
     // The removed bar's cells are gone, so a screen reader holding one finds it defunct.
-    EXPECT_EQ(QAccessible::accessibleInterface(firstId), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(first), nullptr);
+}
+
+TEST_F(ChartAccessibility, WithNoBridgeListeningTheCellsAreMadeAfreshAfterAChange)
+{
+    addBars(1, {417, 0, 999});
+    const QAccessible::Id first = QAccessible::uniqueId(table()->cellAt(0, 2));
+    series->removeAt(0);
+    addBars(4, {5});
+    EXPECT_EQ(name(table()->cellAt(0, 2)), QStringLiteral("0"));
+    EXPECT_EQ(QAccessible::accessibleInterface(first), nullptr);
 }
 
 TEST_F(ChartAccessibility, ItsValueIsTheLatestBarWithinTheValueAxis)
@@ -132,6 +146,7 @@ QString change(QAccessibleTableModelChangeEvent::ModelChangeType type, int row)
 TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
 {
     AccessibilityRecorder recorder;
+    ASSERT_NE(face(), nullptr) << "as a bridge would, read the chart first";
     addBars(1, QList<int>(20, 50));
     recorder.take();
 
@@ -161,6 +176,7 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
 TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
 {
     AccessibilityRecorder recorder;
+    ASSERT_NE(face(), nullptr);
     addBars(1, {3});
     recorder.take();
     series->clear();
