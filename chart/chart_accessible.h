@@ -98,6 +98,9 @@ private:
     QString m_notice;
 };
 
+// "Bar 21: 417 at 2011.03.07 09:05:21."
+QString describeBar(const loomvane::chart::Bar& bar);
+
 // "No bars." or "20 bars; the latest is 417 at 2011.03.07 09:05:02." followed by the axes'
 // ranges (from the first series).
 QString describeChart(const TChart& chart);

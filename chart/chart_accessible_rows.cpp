@@ -1,0 +1,139 @@
+#include "chart_accessible.h"
+#include "chart_cell_accessible.h"
+#include "t_chart.h"
+
+#include <algorithm>
+#include <utility>
+
+using loomvane::chart::Bar;
+using loomvane::chart::BarsChange;
+
+// Keeping the rows in step with the bars, and telling assistive technology of each change.
+
+namespace {
+
+QAccessibleInterface* interfaceOf(QAccessible::Id id)
+{
+    return id ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+} // namespace
+
+void ChartAccessible::syncRows() const
+{
+    const QList<Bar>* rows = bars();
+    const QList<Bar> now = rows ? *rows : QList<Bar>();
+    if (m_matched.isSharedWith(now) && m_barKeys.size() == now.size())
+        return;
+    const QList<quint64> old = std::exchange(m_barKeys, {});
+    for (quint64 key : old)
+        dropCells(key, false);
+    m_barKeys.reserve(now.size());
+    for (qsizetype i = 0; i < now.size(); ++i)
+        m_barKeys.append(m_nextKey++);
+    m_matched = now;
+}
+
+bool ChartAccessible::follows(const BarsChange& change, const QList<Bar>& now) const
+{
+    const QList<Bar>& was = m_matched;
+    if (m_barKeys.size() != was.size() || change.index < 0)
+        return false;
+    const auto sameRun = [](const QList<Bar>& a, qsizetype from, const QList<Bar>& b, qsizetype at,
+                            qsizetype length) {
+        return std::equal(a.begin() + from, a.begin() + from + length, b.begin() + at);
+    };
+    const qsizetype i = change.index;
+    switch (change.kind) {
+    case BarsChange::Inserted:
+        return now.size() == was.size() + 1 && i < now.size() && sameRun(was, 0, now, 0, i) &&
+               sameRun(was, i, now, i + 1, was.size() - i);
+    case BarsChange::Removed:
+        return was.size() == now.size() + 1 && i < was.size() && sameRun(now, 0, was, 0, i) &&
+               sameRun(now, i, was, i + 1, now.size() - i);
+    case BarsChange::Reset:
+        return false;
+    }
+    return false;
+}
+
+void ChartAccessible::dropCells(quint64 barKey, bool announce) const
+{
+    const auto found = m_cells.constFind(barKey);
+    if (found == m_cells.constEnd())
+        return;
+    const auto ids = *found;
+    m_cells.erase(found);
+    for (QAccessible::Id id : ids) {
+        if (!id)
+            continue;
+        if (QAccessibleInterface* cell = interfaceOf(id); cell && announce)
+            send(QAccessibleEvent(cell, QAccessible::ObjectDestroyed));
+        QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+void ChartAccessible::barsChanged(const BarsChange& change)
+{
+    const QList<Bar>* rows = bars();
+    const QList<Bar> now = rows ? *rows : QList<Bar>();
+    const int count = int(now.size());
+    const QVariant latestBefore = m_barKeys.isEmpty() ? QVariant() : QVariant(m_barKeys.back());
+    QAccessibleTableModelChangeEvent model(widget(), QAccessibleTableModelChangeEvent::ModelReset);
+    if (follows(change, now) && change.kind == BarsChange::Inserted) {
+        m_barKeys.insert(change.index, m_nextKey++);
+        m_matched = now;
+        model.setModelChangeType(QAccessibleTableModelChangeEvent::RowsInserted);
+    } else if (follows(change, now) && change.kind == BarsChange::Removed) {
+        dropCells(m_barKeys.takeAt(change.index), true);
+        m_matched = now;
+        model.setModelChangeType(QAccessibleTableModelChangeEvent::RowsRemoved);
+    } else {
+        for (quint64 key : std::as_const(m_barKeys))
+            dropCells(key, true);
+        m_barKeys.clear();
+        m_matched = {};
+        syncRows();
+    }
+    if (model.modelChangeType() != QAccessibleTableModelChangeEvent::ModelReset) {
+        model.setFirstRow(change.index);
+        model.setLastRow(change.index);
+        model.setFirstColumn(0);
+        model.setLastColumn(ColumnCount - 1);
+    }
+    send(model);
+
+    if (model.modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted)
+        for (int column = 0; column < ColumnCount; ++column)
+            send(QAccessibleEvent(cellAt(change.index, column), QAccessible::ObjectCreated));
+    send(QAccessibleEvent(widget(), QAccessible::DescriptionChanged));
+    const QVariant latestNow = m_barKeys.isEmpty() ? QVariant() : QVariant(m_barKeys.back());
+    if (latestNow != latestBefore)
+        send(QAccessibleValueChangeEvent(widget(), currentValue()));
+
+    // The notice tells of the bar that arrived; a bar going leaves it, emptying clears it.
+    if (change.kind == BarsChange::Removed)
+        return;
+    const bool arrived =
+        change.kind == BarsChange::Inserted && change.index >= 0 && change.index < count;
+    const QString notice = arrived ? describeBar(now[change.index]) : QString();
+    const bool changed = notice != m_notice;
+    m_notice = notice;
+    QAccessibleInterface* noticeFace = noticeCell();
+    if (changed)
+        send(QAccessibleEvent(noticeFace, QAccessible::NameChanged));
+    if (arrived)
+        send(QAccessibleEvent(noticeFace, QAccessible::ObjectShow));
+    else if (changed)
+        send(QAccessibleEvent(noticeFace, QAccessible::ObjectHide));
+}
+
+void announceBarsChanged(TChart& chart, const BarsChange& change)
+{
+    // With no bridge listening nothing is sent; an interface asked later matches its rows then.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chart);
+    if (auto* table = dynamic_cast<ChartAccessible*>(face))
+        table->barsChanged(change);
+}
