@@ -208,7 +208,9 @@ QString ChartAccessible::cellText(int row, int column) const
 
 QRect ChartAccessible::cellRect(int row, int column) const
 {
-    // With one series the geometry's bars are the rows; the time cell is its axis label.
+    // With one series the geometry's bars are the rows. The time cell is the bar's axis label;
+    // the number and value take the bar's whole column, so that reading the chart line by line
+    // (as a screen reader's review does) gives every bar's number and value on one line.
     if (chart().seriesList().size() != 1 || row < 0)
         return rect();
     const loomvane::chart::ChartGeometry geometry = chart().currentGeometry();
@@ -216,7 +218,8 @@ QRect ChartAccessible::cellRect(int row, int column) const
     if (column == 1 && row < geometry.xLabels.size())
         local = geometry.xLabels[row].rect;
     else if (row < geometry.bars.size())
-        local = geometry.bars[row].rect;
+        local = QRectF(geometry.bars[row].rect.left(), geometry.plot.top(),
+                       geometry.bars[row].rect.width(), geometry.plot.height());
     else
         return rect();
     return QRect(widget()->mapToGlobal(local.topLeft().toPoint()), local.size().toSize());

@@ -4,6 +4,7 @@
 #include "chart/t_chart.h"
 
 #include <QAccessible>
+#include <QRectF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +89,29 @@ TEST_F(ChartAccessibility, IsATableWithOneRowPerBarUnderColumnHeaders)
     }
     EXPECT_EQ(children.mid(0, 6), (QStringList{"Number", "Time", "Value", "1", stamp(1), "417"}));
     EXPECT_EQ(face()->child(12)->role(), QAccessible::Notification);
+}
+
+// Cells stand where their bar is drawn: the number and value over the bar's whole column, the
+// time on its axis label, so reading the chart line by line pairs each number with its value.
+TEST_F(ChartAccessibility, CellsStandWhereTheirBarIsDrawn)
+{
+    addBars(1, {417, 20, 999});
+    const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
+    const auto global = [&](const QRectF& r) {
+        return QRectF(chart.mapToGlobal(r.topLeft().toPoint()), r.size());
+    };
+    for (int row = 0; row < 3; ++row) {
+        const QRectF bar = global(geometry.bars[row].rect);
+        for (int column : {0, 2}) {
+            const QRect cell = table()->cellAt(row, column)->rect();
+            EXPECT_TRUE(cell.contains(bar.center().toPoint())) << row << "," << column;
+            EXPECT_NEAR(cell.top(), global(geometry.plot).top(), 1) << row << "," << column;
+            EXPECT_NEAR(cell.height(), geometry.plot.height(), 1) << row << "," << column;
+        }
+        const QRect time = table()->cellAt(row, 1)->rect();
+        EXPECT_TRUE(time.contains(global(geometry.xLabels[row].rect).center().toPoint())) << row;
+    }
+    EXPECT_LT(table()->cellAt(0, 2)->rect().right(), table()->cellAt(1, 2)->rect().left());
 }
 
 // Cells are kept in step with the bars while a bridge listens (with none, they are made afresh
