@@ -22,10 +22,16 @@ except ImportError:
     sys.exit(77)
 
 TIMEOUT = 20.0  # seconds for anything that should happen at once
+START_TIMEOUT = 60.0  # for the window to appear in AT-SPI (slow under sanitizers and load)
 TICK = 1.0  # the feed adds a bar a second
 STAMP = re.compile(r"^\d{4}\.\d{2}\.\d{2} \d{2}:\d{2}:\d{2}$")
 
 failures = []
+program = None  # the running program, which every wait watches
+
+
+class ProgramEnded(Exception):
+    pass
 
 
 def check(condition, message):
@@ -39,6 +45,8 @@ def wait_for(condition, timeout=TIMEOUT):
     """Polls until condition() gives something true or the timeout passes; returns the last value."""
     deadline = time.monotonic() + timeout
     while True:
+        if program is not None and program.poll() is not None:
+            raise ProgramEnded("the program ended with exit code %d" % program.returncode)
         try:
             value = condition()
         except Exception:  # the tree can change while it is read
@@ -93,7 +101,8 @@ def read_rows(table):
 
 
 def main():
-    program = sys.argv[1]
+    global program
+    path = sys.argv[1]
     workdir = tempfile.mkdtemp(prefix="loomvane-atspi-")
     runtime = os.path.join(workdir, "run")
     os.mkdir(runtime, 0o700)
@@ -102,15 +111,17 @@ def main():
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("WAYLAND_DISPLAY", None)
     app_log = open(os.path.join(workdir, "program.log"), "w")
-    child = subprocess.Popen([program], env=env, stdout=app_log, stderr=subprocess.STDOUT)
+    program = subprocess.Popen([path], env=env, stdout=app_log, stderr=subprocess.STDOUT)
     try:
         run_checks()
+    except ProgramEnded as ended:
+        check(False, str(ended))
     finally:
-        child.send_signal(signal.SIGTERM)
+        program.send_signal(signal.SIGTERM)
         try:
-            child.wait(10)
+            program.wait(10)
         except subprocess.TimeoutExpired:
-            child.kill()
+            program.kill()
         server.terminate()
         server.wait(10)
     if failures:
@@ -121,7 +132,7 @@ def main():
 
 def run_checks():
     frame = wait_for(lambda: next(
-        (w for w in children(find_app("loomvane")) if w.name == "Loomvane"), None))
+        (w for w in children(find_app("loomvane")) if w.name == "Loomvane"), None), START_TIMEOUT)
     if not check(frame is not None, "the program shows a window named Loomvane in AT-SPI"):
         return
     check(role(frame) == "frame", "the window is a frame, not %s" % role(frame))
