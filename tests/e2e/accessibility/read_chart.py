@@ -110,6 +110,10 @@ def main():
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("WAYLAND_DISPLAY", None)
+    # libxkbcommon-x11 strndup()s atom names that are not NUL-terminated, which is sound but
+    # trips strict_string_checks the moment Qt's xcb plugin connects; the later setting wins.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
     app_log = open(os.path.join(workdir, "program.log"), "w")
     program = subprocess.Popen([path], env=env, stdout=app_log, stderr=subprocess.STDOUT)
     try:
