@@ -36,6 +36,7 @@ public:
         setBridgeActive(false);
         QAccessible::installRootObjectHandler(nullptr);
         QAccessible::installUpdateHandler(nullptr);
+        s_events = {}; // nothing of it outlives the test
     }
     AccessibilityRecorder(const AccessibilityRecorder&) = delete;
     AccessibilityRecorder& operator=(const AccessibilityRecorder&) = delete;
