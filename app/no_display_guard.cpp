@@ -1,18 +1,86 @@
 #include "no_display_guard.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QThread>
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace loomvane {
 namespace {
 
 QtMessageHandler previous = nullptr;
+std::atomic<bool> holding = false;
+std::atomic<bool> lost = false;
+void (*lossTeardown)() = nullptr;
 QString firstComplaint;
 
-void holdingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// Qt's own words when the display connection breaks, X11 and Wayland.
+bool isLossReport(const QString& message)
 {
+    return message.startsWith(QLatin1String("The X11 connection broke")) ||
+           message.startsWith(QLatin1String("The Wayland connection broke")) ||
+           message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
+}
+
+QString lostDisplayName(const QString& message)
+{
+    if (message.contains(QLatin1String("X11")))
+        return QStringLiteral("X display ") + qEnvironmentVariable("DISPLAY");
+    return QStringLiteral("Wayland display ") +
+           qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+}
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+extern "C" void runLossTeardown()
+{
+    if (auto* teardown = std::exchange(lossTeardown, nullptr))
+        teardown();
+}
+
+void displayWasLost(QtMsgType type, const QString& message)
+{
+    if (lost.exchange(true))
+        return;
+    std::fprintf(stderr, "loomvane: lost the connection to the %s; ending\n",
+                 qPrintable(lostDisplayName(message)));
+    std::fflush(stderr);
+    if (!onGuiThread())
+        std::_Exit(1); // widgets may only be touched from the GUI thread, which still runs
+    // Registered last, so it runs first in Qt's exit(), before any static destructor.
+    if (lossTeardown)
+        std::atexit(runLossTeardown);
+    if (type == QtFatalMsg)
+        std::exit(1); // rather than the abort and core dump that follow a fatal message
+}
+
+void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (previous) {
+        previous(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (isLossReport(message))
+        return displayWasLost(type, message);
+    if (lost)
+        return; // the clean-up after a lost display talks to a dead connection; say nothing
+    if (!holding) {
+        passOn(type, context, message);
+        return;
+    }
     if (type != QtFatalMsg) {
         if (type != QtDebugMsg && type != QtInfoMsg && firstComplaint.isEmpty())
             firstComplaint = message;
@@ -22,7 +90,6 @@ void holdingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     const QString reason = firstComplaint.isEmpty() ? message : firstComplaint;
     std::fprintf(stderr, "loomvane: cannot open a window: %s\n", qPrintable(reason.simplified()));
     std::fflush(stderr);
-    (void)context;
     std::_Exit(1);
 }
 
@@ -31,12 +98,26 @@ void holdingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 void holdQtMessagesUntilStarted()
 {
     firstComplaint.clear();
-    previous = qInstallMessageHandler(holdingHandler);
+    holding = true;
+    // Once per process: a second run in the same process keeps the handler it has.
+    if (const QtMessageHandler old = qInstallMessageHandler(messageHandler); old != messageHandler)
+        previous = old;
 }
 
 void releaseQtMessages()
 {
-    qInstallMessageHandler(previous);
+    // The handler stays: a lost display must still be seen.
+    holding = false;
+}
+
+void setDisplayLossTeardown(void (*teardown)())
+{
+    lossTeardown = teardown;
+}
+
+bool displayLost()
+{
+    return lost;
 }
 
 } // namespace loomvane

@@ -2,10 +2,20 @@
 
 namespace loomvane {
 
+// Qt's messages for the whole run, and what the display's absence or loss means.
 // Until the window system is up, Qt's complaints are held back and a fatal one (no display,
 // no platform plugin) ends the program with one clear line and exit code 1 instead of an
 // abort and a core dump. Afterwards Qt's messages go out as usual.
+// At any moment, Qt's report that the connection to the X server or the Wayland compositor
+// broke (its platform plugin then calls exit(1)) gives one line naming the lost display, hooks
+// the teardown to run first inside that exit(), while Qt's globals still exist, and silences
+// Qt from then on.
 void holdQtMessagesUntilStarted();
 void releaseQtMessages();
+// What runs inside the exit() that follows a lost display, once, on the GUI thread.
+void setDisplayLossTeardown(void (*teardown)());
+
+// Whether the display connection has broken (the process is ending).
+bool displayLost();
 
 } // namespace loomvane

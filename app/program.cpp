@@ -6,17 +6,22 @@
 #include "quit_on_signal.h"
 #include "runtime/format_settings.h"
 #include "runtime/units.h"
+#include "scale_factor_check.h"
 #include "ui/program_icon.h"
 #include "ui/unit1.h"
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <memory>
+#include <utility>
 
 namespace loomvane {
 namespace {
 
-std::unique_ptr<TApplication> application;
+// Owned by the framework unit: made by its initialisation, destroyed by its finalisation. A
+// plain pointer, so no static destructor touches it when Qt calls exit() itself.
+TApplication* application = nullptr;
+// The units of the run in progress, for the teardown after a lost display.
+UnitSequence* runningUnits = nullptr;
 
 void initializeRuntime()
 {
@@ -25,12 +30,18 @@ void initializeRuntime()
 
 void initializeFramework()
 {
-    application = std::make_unique<TApplication>();
+    application = new TApplication;
 }
 
 void finalizeFramework()
 {
-    application.reset();
+    if (displayLost()) {
+        // Inside Qt's exit(), under the event loop: the windows go now, while Qt's globals
+        // still exist; the application object and Qt's own are left to the process's end.
+        application->destroyForms();
+        return;
+    }
+    delete std::exchange(application, nullptr);
 }
 
 // The order units come up in; they go down in reverse.
@@ -38,6 +49,32 @@ constexpr Unit programUnits[] = {
     {"runtime", initializeRuntime, nullptr},
     {"framework", initializeFramework, finalizeFramework},
     {"Unit1", initializeUnit1, finalizeUnit1},
+};
+
+// When the display goes, Qt ends the process with exit(1) from inside the event loop: the
+// units still go down in reverse, once, before Qt's globals do.
+void endAfterDisplayLoss()
+{
+    if (runningUnits)
+        runningUnits->finalize();
+}
+
+// Marks the units of this run as the ones the teardown after a lost display finalises.
+class RunningUnits
+{
+public:
+    explicit RunningUnits(UnitSequence& units)
+    {
+        runningUnits = &units;
+        setDisplayLossTeardown(endAfterDisplayLoss);
+    }
+    ~RunningUnits()
+    {
+        setDisplayLossTeardown(nullptr);
+        runningUnits = nullptr;
+    }
+    RunningUnits(const RunningUnits&) = delete;
+    RunningUnits& operator=(const RunningUnits&) = delete;
 };
 
 } // namespace
@@ -49,8 +86,11 @@ ProgramParts loomvaneParts()
 
 int runProgram(const ProgramParts& parts)
 {
+    catchQuitSignals(); // main() did already; for other callers
     UnitSequence units(programUnits);
+    const RunningUnits running(units);
     holdQtMessagesUntilStarted();
+    dropNonsenseScaleFactor(); // before the framework unit brings Qt up
     try {
         units.initialize();
         QGuiApplication::setDesktopFileName(QStringLiteral(LOOMVANE_APP_ID));
@@ -69,8 +109,12 @@ int runProgram(const ProgramParts& parts)
         return 1;
     }
 
-    QuitOnSignal quit([] { application->terminate(); });
-    const int code = application->run();
+    // A signal caught during start-up ends the program now, before the window is shown.
+    int code = 0;
+    if (!takeQuitSignal()) {
+        QuitOnSignal quit([] { application->terminate(); });
+        code = application->run();
+    }
     application->destroyForms();
     return code;
 }

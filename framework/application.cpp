@@ -82,7 +82,6 @@ TApplication::TApplication()
 TApplication::~TApplication()
 {
     theApplication = nullptr;
-    display_->closeAll();
     destroyForms();
     localeWatcher_.reset();
     display_.reset();
@@ -141,6 +140,7 @@ void TApplication::terminate()
 
 void TApplication::destroyForms()
 {
+    display_->closeAll(); // an open error box goes before the windows it blocks
     // Newest first; the main form goes last.
     while (!forms_.empty())
         forms_.pop_back();

@@ -56,7 +56,8 @@ public:
     bool isRunning() const { return running_; }
     // Asks the event loop to end; closing the main form calls this.
     void terminate();
-    // The end-of-program clean-up: destroys every form with its components.
+    // The end-of-program clean-up: closes the error boxes and destroys every form with its
+    // components.
     void destroyForms();
 
     // Shows an error box with this message, captioned with the title, from the event loop.

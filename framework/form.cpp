@@ -17,10 +17,27 @@
 namespace loomvane {
 namespace {
 
+// Larger than any window manager's frame: a margin beyond it is not a frame.
+constexpr int maxFrameMargin = 4096;
+
 QMargins frameMarginsOf(const QWidget& window)
 {
     const QWindow* handle = window.windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    if (!handle)
+        return {};
+    // Under a nonsense scale factor (QT_SCALE_FACTOR=0) Qt reports INT_MIN; that is no frame.
+    const QMargins margins = handle->frameMargins();
+    for (const int margin : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        if (margin < 0 || margin > maxFrameMargin)
+            return {};
+    return margins;
+}
+
+// The client extent that leaves the frame's share of the outer one, at least one pixel.
+int clientExtent(int outer, int frameBefore, int frameAfter)
+{
+    const qint64 extent = qint64(outer) - frameBefore - frameAfter;
+    return int(qBound(qint64(1), extent, qint64(QWIDGETSIZE_MAX)));
 }
 
 } // namespace
@@ -87,8 +104,8 @@ void TForm::applyGeometry()
     // For a window, move() places the frame; resize() sizes the client area.
     const QMargins frame = frameMarginsOf(*this);
     move(designed_.topLeft());
-    resize(qMax(1, designed_.width() - frame.left() - frame.right()),
-           qMax(1, designed_.height() - frame.top() - frame.bottom()));
+    resize(clientExtent(designed_.width(), frame.left(), frame.right()),
+           clientExtent(designed_.height(), frame.top(), frame.bottom()));
 }
 
 void TForm::adjustForFrame()
@@ -185,7 +202,9 @@ void TForm::layoutLoaded()
     // Qt leaves the desktop's dots per inch to us (desktop_scaling.h), so the screen's logical
     // dpi is the desktop's setting and the rule below works in device pixels.
     const QScreen* s = screen();
-    scaleTo(s ? qRound(s->logicalDotsPerInchY()) : pixelsPerInch_);
+    const qreal dpi = s ? s->logicalDotsPerInchY() : 0;
+    // A dpi that is not a sane positive number (NaN included) leaves the design as it is.
+    scaleTo(dpi >= 1 && dpi <= 100000 ? qRound(dpi) : pixelsPerInch_);
     content_->updateExtent();
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace loomvane {
+
+// Qt takes any number in QT_SCALE_FACTOR, and zero, a negative or a non-finite one turns every
+// size it reports into nonsense (a window of 3 by 3 pixels, INT_MIN frames). Such a value is
+// dropped, with one line on standard error, before Qt reads it; a sane one is left to Qt.
+void dropNonsenseScaleFactor();
+
+} // namespace loomvane
