@@ -2,7 +2,7 @@
 
 #include "framework/application.h"
 #include "framework/guard.h"
-#include "no_display_guard.h"
+#include "qt_messages.h"
 #include "quit_on_signal.h"
 #include "runtime/format_settings.h"
 #include "runtime/units.h"

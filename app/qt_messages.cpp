@@ -1,6 +1,7 @@
-#include "no_display_guard.h"
+#include "qt_messages.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
@@ -15,6 +16,8 @@ namespace {
 QtMessageHandler previous = nullptr;
 std::atomic<bool> holding = false;
 std::atomic<bool> lost = false;
+bool lowColour = false;
+bool lowColourTold = false;
 void (*lossTeardown)() = nullptr;
 QString firstComplaint;
 
@@ -77,6 +80,15 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         return displayWasLost(type, message);
     if (lost)
         return; // the clean-up after a lost display talks to a dead connection; say nothing
+    if (lowColour && (message.startsWith(QLatin1String("QPainter::")) ||
+                      message.startsWith(QLatin1String("QWidget::paintEngine")))) {
+        // Qt cannot paint on a screen of so few colours, and says so many times a second.
+        if (!std::exchange(lowColourTold, true))
+            std::fputs("loomvane: this screen has too few colours to paint on (8-bit or less); "
+                       "the window stays blank\n",
+                       stderr);
+        return;
+    }
     if (!holding) {
         passOn(type, context, message);
         return;
@@ -108,6 +120,8 @@ void releaseQtMessages()
 {
     // The handler stays: a lost display must still be seen.
     holding = false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    lowColour = screen && screen->depth() < 15;
 }
 
 void setDisplayLossTeardown(void (*teardown)())

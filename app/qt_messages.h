@@ -10,6 +10,8 @@ namespace loomvane {
 // broke (its platform plugin then calls exit(1)) gives one line naming the lost display, hooks
 // the teardown to run first inside that exit(), while Qt's globals still exist, and silences
 // Qt from then on.
+// On a screen of fewer than 15 bits of colour, where Qt cannot paint, its painter's complaints
+// on every paint become one line, once.
 void holdQtMessagesUntilStarted();
 void releaseQtMessages();
 // What runs inside the exit() that follows a lost display, once, on the GUI thread.
