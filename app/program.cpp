@@ -35,12 +35,11 @@ void initializeFramework()
 
 void finalizeFramework()
 {
-    if (displayLost()) {
-        // Inside Qt's exit(), under the event loop: the windows go now, while Qt's globals
-        // still exist; the application object and Qt's own are left to the process's end.
-        application->destroyForms();
+    // After a lost display this runs just before exit(), under the event loop. The windows are
+    // left as a local of main() would be: destroying them talks to the dead display through
+    // Xlib, whose own error handler calls exit() from inside this one.
+    if (displayLost())
         return;
-    }
     delete std::exchange(application, nullptr);
 }
 
@@ -51,8 +50,8 @@ constexpr Unit programUnits[] = {
     {"Unit1", initializeUnit1, finalizeUnit1},
 };
 
-// When the display goes, Qt ends the process with exit(1) from inside the event loop: the
-// units still go down in reverse, once, before Qt's globals do.
+// When the display goes, the process ends with exit(1) from inside the event loop: the units
+// still go down in reverse, once, before Qt's globals do, each doing what it safely can.
 void endAfterDisplayLoss()
 {
     if (runningUnits)

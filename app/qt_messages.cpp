@@ -43,26 +43,26 @@ bool onGuiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-extern "C" void runLossTeardown()
-{
-    if (auto* teardown = std::exchange(lossTeardown, nullptr))
-        teardown();
-}
-
-void displayWasLost(QtMsgType type, const QString& message)
+void displayWasLost(const QString& message)
 {
     if (lost.exchange(true))
         return;
+    const bool x11 = message.contains(QLatin1String("X11"));
     std::fprintf(stderr, "loomvane: lost the connection to the %s; ending\n",
                  qPrintable(lostDisplayName(message)));
     std::fflush(stderr);
+    // Widgets may only be touched from the GUI thread, and it still runs.
     if (!onGuiThread())
-        std::_Exit(1); // widgets may only be touched from the GUI thread, which still runs
-    // Registered last, so it runs first in Qt's exit(), before any static destructor.
-    if (lossTeardown)
-        std::atexit(runLossTeardown);
-    if (type == QtFatalMsg)
-        std::exit(1); // rather than the abort and core dump that follow a fatal message
+        std::_Exit(1);
+    if (auto* teardown = std::exchange(lossTeardown, nullptr))
+        teardown();
+    // Qt ends the process next in any case: exit(1) from the xcb plugin, exit(1) again from
+    // Xlib's own handler after a second message, _exit(1) from the Wayland plugin, or an abort
+    // after a fatal message. Ending here gives every one of them the same end; on Wayland, as
+    // there, without static destructors, its event thread being still at work.
+    if (!x11)
+        std::_Exit(1);
+    std::exit(1);
 }
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -77,7 +77,7 @@ void passOn(QtMsgType type, const QMessageLogContext& context, const QString& me
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (isLossReport(message))
-        return displayWasLost(type, message);
+        return displayWasLost(message);
     if (lost)
         return; // the clean-up after a lost display talks to a dead connection; say nothing
     if (lowColour && (message.startsWith(QLatin1String("QPainter::")) ||

@@ -7,14 +7,13 @@ namespace loomvane {
 // no platform plugin) ends the program with one clear line and exit code 1 instead of an
 // abort and a core dump. Afterwards Qt's messages go out as usual.
 // At any moment, Qt's report that the connection to the X server or the Wayland compositor
-// broke (its platform plugin then calls exit(1)) gives one line naming the lost display, hooks
-// the teardown to run first inside that exit(), while Qt's globals still exist, and silences
-// Qt from then on.
+// broke gives one line naming the lost display, runs the teardown while Qt's globals still
+// exist, and ends the process with exit code 1 (the platform plugin would end it next).
 // On a screen of fewer than 15 bits of colour, where Qt cannot paint, its painter's complaints
 // on every paint become one line, once.
 void holdQtMessagesUntilStarted();
 void releaseQtMessages();
-// What runs inside the exit() that follows a lost display, once, on the GUI thread.
+// What runs once a display is lost, once, on the GUI thread, before the process ends.
 void setDisplayLossTeardown(void (*teardown)());
 
 // Whether the display connection has broken (the process is ending).

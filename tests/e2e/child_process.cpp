@@ -7,16 +7,22 @@
 
 namespace e2e {
 
-void prepareChild(QProcess& process)
+void prepareChild(QProcess& process, bool allowCoreFile)
 {
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent] {
+    process.setChildProcessModifier([parent, allowCoreFile] {
         // Runs in the child between fork and exec: only async-signal-safe calls here.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127); // the test died before the line above took effect
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit core = allowCoreFile ? rlimit{RLIM_INFINITY, RLIM_INFINITY} : rlimit{0, 0};
+        if (setrlimit(RLIMIT_CORE, &core) != 0 && allowCoreFile) {
+            // Not allowed to raise the hard limit: as much as it allows.
+            rlimit current{};
+            getrlimit(RLIMIT_CORE, &current);
+            current.rlim_cur = current.rlim_max;
+            setrlimit(RLIMIT_CORE, &current);
+        }
     });
     process.setStandardInputFile(QProcess::nullDevice());
 }

@@ -22,8 +22,9 @@ struct ToolResult
 };
 
 // Makes a child die with the test process (even when CTest kills it on a timeout) and never
-// leave a core file behind; its standard input is empty, since CI gives us none.
-void prepareChild(QProcess& process);
+// leave a core file behind, unless told to allow one (ulimit -c unlimited) where a test looks
+// for it; its standard input is empty, since CI gives us none.
+void prepareChild(QProcess& process, bool allowCoreFile = false);
 
 // Runs a tool to its end, killing it when it outlives the timeout.
 ToolResult runTool(const QString& program, const QStringList& arguments,

@@ -33,10 +33,20 @@ void LoomvaneDesktop::TearDown()
 
 ProgramRun* LoomvaneDesktop::launch(const QString& program)
 {
+    return launch([&](ProgramRun& run) {
+        if (!program.isEmpty())
+            run.setProgram(program, {});
+    });
+}
+
+ProgramRun* LoomvaneDesktop::launch(const std::function<void(ProgramRun&)>& settings)
+{
     QProcessEnvironment env = session_.clientEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const QString logs = session_.scratchPath(QStringLiteral("program-%1").arg(runs_.size() + 1));
-    runs_.push_back(std::make_unique<ProgramRun>(env, logs, program));
+    runs_.push_back(std::make_unique<ProgramRun>(env, logs));
+    if (settings)
+        settings(*runs_.back());
     const QString error = runs_.back()->start();
     if (!error.isEmpty()) {
         ADD_FAILURE() << error.toStdString();

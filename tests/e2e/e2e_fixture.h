@@ -9,6 +9,7 @@
 #include "x_window.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@ protected:
     // Starts the program (the one under test unless another binary is named) on the desktop;
     // nullptr (and a failure) when it cannot start.
     ProgramRun* launch(const QString& program = {});
+    // The same, with settings applied to the run before it starts.
+    ProgramRun* launch(const std::function<void(ProgramRun&)>& settings);
     // Waits for the program's main window, mapped and drawn (something shows in drawnArea).
     std::optional<XWindow> waitForWindow(ProgramRun& program,
                                          const QRect& drawnArea = layout::startButton);

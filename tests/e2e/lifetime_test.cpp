@@ -3,11 +3,12 @@
 #include "loomvane_window.h"
 
 #include <csignal>
+#include <iostream>
 
 namespace e2e {
 namespace {
 
-enum class Ending { CloseRequest, AltF4, Terminate, Interrupt };
+enum class Ending { CloseRequest, AltF4, Terminate, Interrupt, HangUp };
 
 struct CloseCase
 {
@@ -52,11 +53,15 @@ TEST_P(CloseTest, EndsWithExitCodeZero)
     case Ending::Interrupt:
         program->sendSignal(SIGINT);
         break;
+    case Ending::HangUp:
+        program->sendSignal(SIGHUP);
+        break;
     }
 
     const auto exit = program->waitForExit(10s);
     ASSERT_TRUE(exit) << "still running 10 s later";
-    EXPECT_FALSE(exit->crashed) << "killed by a signal";
+    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << std::endl;
+    EXPECT_FALSE(exit->crashed) << describe(*exit);
     EXPECT_EQ(exit->exitCode, 0);
 }
 
@@ -66,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"CloseRequestWhileFeedRuns", Ending::CloseRequest, true},
                       CloseCase{"AltF4WhileFeedRuns", Ending::AltF4, true},
                       CloseCase{"SigtermWhileFeedRuns", Ending::Terminate, true},
-                      CloseCase{"SigintWhileStopped", Ending::Interrupt, false}),
+                      CloseCase{"SigintWhileStopped", Ending::Interrupt, false},
+                      CloseCase{"SighupWhileFeedRuns", Ending::HangUp, true},
+                      CloseCase{"SighupWhileStopped", Ending::HangUp, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

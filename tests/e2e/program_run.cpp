@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <csignal>
+#include <cstring>
 
 namespace e2e {
 
@@ -17,10 +18,23 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
+std::string describe(const ProgramExit& exit)
+{
+    if (exit.crashed)
+        return "killed by signal " + std::to_string(exit.signal()) + " (" +
+               strsignal(exit.signal()) + ")";
+    return "exit code " + std::to_string(exit.exitCode) + ", no signal";
+}
+
 QString programPath()
 {
     const QString overridden = qEnvironmentVariable("LOOMVANE_E2E_PROGRAM");
     return overridden.isEmpty() ? QStringLiteral(LOOMVANE_E2E_BUILT_PROGRAM) : overridden;
+}
+
+QString faultyProgramPath()
+{
+    return QStringLiteral(LOOMVANE_E2E_FAULTY_PROGRAM);
 }
 
 ProgramRun::ProgramRun(const QProcessEnvironment& environment, const QString& logPrefix,
@@ -30,6 +44,12 @@ ProgramRun::ProgramRun(const QProcessEnvironment& environment, const QString& lo
 {
 }
 
+void ProgramRun::setProgram(const QString& path, const QStringList& arguments)
+{
+    program_ = path;
+    arguments_ = arguments;
+}
+
 ProgramRun::~ProgramRun()
 {
     endChild(process_);
@@ -37,12 +57,14 @@ ProgramRun::~ProgramRun()
 
 QString ProgramRun::start()
 {
-    prepareChild(process_);
+    prepareChild(process_, !coreFolder_.isEmpty());
+    if (!coreFolder_.isEmpty())
+        process_.setWorkingDirectory(coreFolder_);
     process_.setProcessEnvironment(environment_);
     process_.setStandardOutputFile(logPrefix_ + QStringLiteral(".out"));
     process_.setStandardErrorFile(logPrefix_ + QStringLiteral(".err"));
     startedAt_ = std::chrono::steady_clock::now();
-    process_.start(program_, {});
+    process_.start(program_, arguments_);
     if (!process_.waitForStarted(10000))
         return QStringLiteral("cannot start %1: %2").arg(program_, process_.errorString());
     pid_ = process_.processId();

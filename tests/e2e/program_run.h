@@ -3,20 +3,28 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace e2e {
 
 // The program under test: the build's binary, or LOOMVANE_E2E_PROGRAM when that is set.
 QString programPath();
+// The same program with a fault armed through a test seam (tests/e2e/faulty_program.cpp).
+QString faultyProgramPath();
 
 // How a run of the program ended.
 struct ProgramExit
 {
     bool crashed = false; // ended by a signal (abort, segfault, ...)
-    int exitCode = -1;
+    int exitCode = -1;    // the signal's number when crashed
+    int signal() const { return crashed ? exitCode : 0; }
 };
+
+// "exit code 1, no signal" or "killed by signal 11 (Segmentation fault)".
+std::string describe(const ProgramExit& exit);
 
 // One run of the program under test, with its output kept in files so that a chatty run can
 // never block on a full pipe. The destructor ends a run that is still going.
@@ -30,6 +38,11 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    // Another program than the one under test (a fault-injecting build of it), with arguments.
+    void setProgram(const QString& path, const QStringList& arguments);
+    // Runs in this folder with core files allowed (ulimit -c unlimited), so a crash leaves one
+    // there to be found.
+    void allowCoreFileIn(const QString& folder) { coreFolder_ = folder; }
     // Returns an error text, empty once the process runs.
     QString start();
     // Polls, so that an exit shows even though no event loop runs here.
@@ -49,6 +62,8 @@ private:
     QProcessEnvironment environment_;
     QString program_;
     QString logPrefix_;
+    QStringList arguments_;
+    QString coreFolder_;
     qint64 pid_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
 };

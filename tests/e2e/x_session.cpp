@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <csignal>
 
 namespace e2e {
 
@@ -79,9 +80,9 @@ QString XSession::startServer()
     // parallel tests never race for one.
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"),
-                   QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                   QStringLiteral("-noreset")});
+                   QStringLiteral("0"), QStringLiteral("1280x1024x%1").arg(depth_),
+                   QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
     const QByteArray number = firstLine(server_);
     if (number.isEmpty())
         return QStringLiteral("Xvfb gave no display number: ") + server_.errorString() +
@@ -133,6 +134,14 @@ QString XSession::startWindowManager()
     if (!ready || windowManager_.state() != QProcess::Running)
         return QStringLiteral("openbox did not take over the display\n") + logs();
     return {};
+}
+
+bool XSession::killServer(int signal)
+{
+    if (server_.state() == QProcess::NotRunning)
+        return true;
+    ::kill(static_cast<pid_t>(server_.processId()), signal);
+    return server_.waitForFinished(10000);
 }
 
 QProcessEnvironment XSession::clientEnvironment() const

@@ -22,6 +22,9 @@ public:
 
     static bool serverInstalled();
 
+    // Bits of colour per pixel of the screen, before start(): 24 unless set; 8 gives an 8-bit
+    // PseudoColor screen.
+    void setDepth(int depth) { depth_ = depth; }
     // Brings the server and the window manager up; returns an error text, empty on success.
     QString start();
 
@@ -34,6 +37,10 @@ public:
     // Sets the desktop's dots per inch (Xft.dpi in the resource database) for programs that
     // start from now on; returns an error text, empty on success.
     QString setDesktopDpi(int dpi) const;
+
+    // Takes the display away as a crash or a shut-down does: the signal to the X server, then
+    // waits for it to end. Returns whether it ended.
+    bool killServer(int signal);
 
     // Runs an X tool against this display.
     ToolResult tool(const QString& program, const QStringList& arguments,
@@ -51,6 +58,7 @@ private:
     QProcess server_;
     QProcess bus_;
     QProcess windowManager_;
+    int depth_ = 24;
     QString display_;
     QString busAddress_;
 };

@@ -1,0 +1,30 @@
+// The program as built and started the same way, with one fault armed through the test seams,
+// named by the first argument:
+//   error-box-at-first-tick  the first bar cannot be stored: an error box opens while the feed
+//                            runs on
+//   start-up-fails           the main window cannot be made: the "Application Error" box shows
+#include "app/program.h"
+#include "app/quit_on_signal.h"
+#include "framework/application.h"
+#include "framework/exceptions.h"
+#include "ui/unit1.h"
+
+#include <cstdio>
+#include <string_view>
+
+int main(int argc, char** argv)
+{
+    loomvane::catchQuitSignals();
+    const std::string_view fault = argc > 1 ? argv[1] : "";
+    if (fault == "error-box-at-first-tick")
+        return loomvane::runProgram({[](loomvane::TApplication& app) {
+            app.createForm<TForm1>()->Series1->failNextAdd();
+        }});
+    if (fault == "start-up-fails")
+        return loomvane::runProgram({[](loomvane::TApplication& app) {
+            app.createForm<TForm1>();
+            throw loomvane::Exception(QStringLiteral("The main window cannot be made"));
+        }});
+    std::fprintf(stderr, "loomvane_faulty: no such fault\n");
+    return 2;
+}

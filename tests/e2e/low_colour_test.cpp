@@ -1,0 +1,44 @@
+// On an 8-bit PseudoColor screen, where Qt cannot paint, the program runs and ends as usual and
+// says so once, not on every paint.
+#include "e2e_fixture.h"
+#include "loomvane_window.h"
+
+#include <csignal>
+#include <iostream>
+
+namespace e2e {
+namespace {
+
+class LowColourDesktop : public LoomvaneDesktop
+{
+protected:
+    void SetUp() override
+    {
+        session_.setDepth(8);
+        LoomvaneDesktop::SetUp();
+    }
+};
+
+TEST_F(LowColourDesktop, AtMostOneLineOnStandardErrorWhileTheFeedRuns)
+{
+    ProgramRun* program = launch();
+    ASSERT_TRUE(program);
+    const auto window = XWindow::waitFor(session_, layout::caption, program->pid(), 20s);
+    ASSERT_TRUE(window) << "no window appeared";
+    ASSERT_TRUE(window->click(centreOf(layout::startButton)));
+    // Four ticks, each of which repainted the chart and printed 16 lines.
+    EXPECT_TRUE(holdFor(4500ms, [&] { return program->running(); })) << "the program ended";
+
+    program->sendSignal(SIGTERM);
+    const auto exit = program->waitForExit(20s);
+    ASSERT_TRUE(exit) << "still running 20 s after SIGTERM";
+    std::cout << "[ ended    ] " << describe(*exit) << std::endl;
+    EXPECT_FALSE(exit->crashed) << describe(*exit);
+    EXPECT_EQ(exit->exitCode, 0);
+    const QByteArray err = program->standardError();
+    EXPECT_LE(err.count('\n'), 1) << "standard error:\n" << err.toStdString();
+    EXPECT_TRUE(err.isEmpty() || err.startsWith("loomvane: ")) << err.toStdString();
+}
+
+} // namespace
+} // namespace e2e

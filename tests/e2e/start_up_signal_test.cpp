@@ -1,0 +1,106 @@
+// A logout or a SIGTERM during start-up is kept and honoured as soon as the event loop can end:
+// exit code 0, not the signal's default death, at every moment from the first lines of main.
+#include "e2e_fixture.h"
+#include "loomvane_window.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <iostream>
+
+namespace e2e {
+namespace {
+
+enum class Moment {
+    HandlersInPlace, // the moment the process catches the three signals: before Qt starts
+    FirstWindowMade, // it has a window on the display, not necessarily mapped yet
+    WindowMapped,    // its main window is mapped, not necessarily drawn
+};
+
+struct StartUpSignalCase
+{
+    const char* name;
+    Moment moment;
+    int signal;
+};
+
+void PrintTo(const StartUpSignalCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// The signals the process catches, from /proc; 0 when it cannot be read.
+quint64 caughtSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+bool catchesQuitSignals(qint64 pid)
+{
+    // Between fork and exec the child still has the test's handlers; only the program counts.
+    if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() !=
+        QFileInfo(programPath()).canonicalFilePath())
+        return false;
+    const quint64 wanted =
+        (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+    return (caughtSignals(pid) & wanted) == wanted;
+}
+
+class StartUpSignalTest : public LoomvaneDesktop,
+                          public ::testing::WithParamInterface<StartUpSignalCase>
+{
+};
+
+TEST_P(StartUpSignalTest, EndsWithExitCodeZero)
+{
+    ProgramRun* program = launch();
+    ASSERT_TRUE(program);
+    const Moment moment = GetParam().moment;
+    bool reached = false;
+    if (moment == Moment::HandlersInPlace) {
+        reached = waitUntil(
+            [&] { return !program->running() || catchesQuitSignals(program->pid()); }, 20s, 1ms);
+    } else if (moment == Moment::FirstWindowMade) {
+        reached = waitUntil(
+            [&] {
+                return !program->running() ||
+                       !session_
+                            .tool(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--pid"),
+                                   QString::number(program->pid())})
+                            .out.trimmed()
+                            .isEmpty();
+            },
+            20s, 1ms);
+    } else {
+        reached = XWindow::waitFor(session_, layout::caption, program->pid(), 20s).has_value();
+    }
+    ASSERT_TRUE(reached && program->running()) << "the moment never came, or the program ended";
+    program->sendSignal(GetParam().signal);
+
+    const auto exit = program->waitForExit(20s);
+    ASSERT_TRUE(exit) << "still running 20 s after the signal";
+    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << ", "
+              << secondsSince(program->startedAt()) << " s after the start" << std::endl;
+    EXPECT_FALSE(exit->crashed) << describe(*exit);
+    EXPECT_EQ(exit->exitCode, 0);
+    EXPECT_EQ(program->standardError().toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StartUpSignalTest,
+    ::testing::Values(
+        StartUpSignalCase{"SigtermAsTheHandlersAreInPlace", Moment::HandlersInPlace, SIGTERM},
+        StartUpSignalCase{"SighupAsTheHandlersAreInPlace", Moment::HandlersInPlace, SIGHUP},
+        StartUpSignalCase{"SigtermOnceTheFirstWindowIsMade", Moment::FirstWindowMade, SIGTERM},
+        StartUpSignalCase{"SigtermAsTheWindowMaps", Moment::WindowMapped, SIGTERM}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,65 @@
+// The Wayland compositor going away ends the program as the X server's does: exit code 1, no
+// crash and no core file, one line on standard error naming the display.
+#include "e2e_fixture.h"
+#include "wayland_session.h"
+
+#include <QDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace e2e {
+namespace {
+
+// Qt's Wayland plugin reads the compositor's events on a thread of this name, made once the
+// connection stands.
+bool connectedToTheCompositor(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("WaylandEventThr"))
+            return true;
+    }
+    return false;
+}
+
+TEST(WaylandLoss, CompositorKilledWhileTheWindowShows)
+{
+    if (!WaylandSession::compositorInstalled())
+        GTEST_SKIP() << "weston with its headless backend is not installed";
+    WaylandSession session;
+    const QString error = session.start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString cores = session.scratchPath(QStringLiteral("cores"));
+    QDir().mkpath(cores);
+    ProgramRun program(session.clientEnvironment(), session.scratchPath(QStringLiteral("program")));
+    program.allowCoreFileIn(cores);
+    ASSERT_EQ(program.start().toStdString(), "");
+
+    ASSERT_TRUE(
+        waitUntil([&] { return !program.running() || connectedToTheCompositor(program.pid()); },
+                  20s, 10ms) &&
+        program.running())
+        << "never connected:\n"
+        << program.standardError().toStdString() << session.log().toStdString();
+    // Long enough for the window to be made and shown, with the program running all along.
+    ASSERT_TRUE(holdFor(1500ms, [&] { return program.running(); }))
+        << program.standardError().toStdString();
+
+    ASSERT_TRUE(session.killCompositor(SIGKILL));
+    const auto gone = std::chrono::steady_clock::now();
+    const auto exit = program.waitForExit(20s);
+    ASSERT_TRUE(exit) << "still running 20 s after the compositor ended";
+    std::cout << "[ ended    ] " << describe(*exit) << ", " << secondsSince(gone)
+              << " s after the compositor ended" << std::endl;
+    EXPECT_FALSE(exit->crashed) << describe(*exit);
+    EXPECT_EQ(exit->exitCode, 1);
+    EXPECT_TRUE(QDir(cores).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(program.standardError().toStdString(),
+              "loomvane: lost the connection to the Wayland display " +
+                  session.socketName().toStdString() + "; ending\n");
+}
+
+} // namespace
+} // namespace e2e
