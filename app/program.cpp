@@ -40,6 +40,7 @@ void finalizeFramework()
     // Xlib, whose own error handler calls exit() from inside this one.
     if (displayLost())
         return;
+    forgetDisplayConnection();
     delete std::exchange(application, nullptr);
 }
 

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
+#include <QtGui/qguiapplication_platform.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
+#include <xcb/xcb.h>
 
 namespace loomvane {
 namespace {
@@ -16,6 +19,9 @@ namespace {
 QtMessageHandler previous = nullptr;
 std::atomic<bool> holding = false;
 std::atomic<bool> lost = false;
+std::atomic<bool> told = false;
+// The X connection while the program runs on X11, to tell a message caused by its loss.
+std::atomic<xcb_connection_t*> xConnection = nullptr;
 bool lowColour = false;
 bool lowColourTold = false;
 void (*lossTeardown)() = nullptr;
@@ -45,12 +51,18 @@ bool onGuiThread()
 
 void displayWasLost(const QString& message)
 {
-    if (lost.exchange(true))
+    if (lost.exchange(true)) {
+        // Another thread saw it first (Wayland reports on two): the line must be out before
+        // Qt ends the process from this one.
+        while (!told)
+            std::this_thread::yield();
         return;
+    }
     const bool x11 = message.contains(QLatin1String("X11"));
     std::fprintf(stderr, "loomvane: lost the connection to the %s; ending\n",
                  qPrintable(lostDisplayName(message)));
     std::fflush(stderr);
+    told = true;
     // Widgets may only be touched from the GUI thread, and it still runs.
     if (!onGuiThread())
         std::_Exit(1);
@@ -76,8 +88,10 @@ void passOn(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (isLossReport(message))
-        return displayWasLost(message);
+    // Requests on a broken connection make Qt complain before it notices the loss itself.
+    xcb_connection_t* x = xConnection;
+    if (isLossReport(message) || (x && !lost && xcb_connection_has_error(x)))
+        return displayWasLost(isLossReport(message) ? message : QStringLiteral("X11"));
     if (lost)
         return; // the clean-up after a lost display talks to a dead connection; say nothing
     if (lowColour && (message.startsWith(QLatin1String("QPainter::")) ||
@@ -120,8 +134,16 @@ void releaseQtMessages()
 {
     // The handler stays: a lost display must still be seen.
     holding = false;
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xConnection = x11->connection();
     const QScreen* screen = QGuiApplication::primaryScreen();
     lowColour = screen && screen->depth() < 15;
+}
+
+void forgetDisplayConnection()
+{
+    xConnection = nullptr;
 }
 
 void setDisplayLossTeardown(void (*teardown)())

@@ -13,6 +13,8 @@ namespace loomvane {
 // on every paint become one line, once.
 void holdQtMessagesUntilStarted();
 void releaseQtMessages();
+// Before Qt's application object goes: its display connection is no longer looked at.
+void forgetDisplayConnection();
 // What runs once a display is lost, once, on the GUI thread, before the process ends.
 void setDisplayLossTeardown(void (*teardown)());
 
