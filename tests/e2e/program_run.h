@@ -40,6 +40,11 @@ public:
 
     // Another program than the one under test (a fault-injecting build of it), with arguments.
     void setProgram(const QString& path, const QStringList& arguments);
+    // One variable more (or changed) in the run's environment.
+    void setVariable(const QString& name, const QString& value)
+    {
+        environment_.insert(name, value);
+    }
     // Runs in this folder with core files allowed (ulimit -c unlimited), so a crash leaves one
     // there to be found.
     void allowCoreFileIn(const QString& folder) { coreFolder_ = folder; }

@@ -1,0 +1,74 @@
+// A scale factor Qt would take but that makes every size it reports nonsense is dropped with one
+// line; an absurd one Qt keeps gives odd sizes but no undefined behaviour (fatal in the
+// sanitizer build) and the usual end.
+#include "e2e_fixture.h"
+#include "loomvane_window.h"
+
+#include <csignal>
+#include <iostream>
+
+namespace e2e {
+namespace {
+
+struct ScaleCase
+{
+    const char* name;
+    const char* factor;
+    bool dropped;
+};
+
+void PrintTo(const ScaleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ScaleFactorTest : public LoomvaneDesktop, public ::testing::WithParamInterface<ScaleCase>
+{
+};
+
+TEST_P(ScaleFactorTest, WindowOpensAndTheProgramEndsAsUsual)
+{
+    const QString factor = QString::fromLatin1(GetParam().factor);
+    ProgramRun* program = launch(
+        [&](ProgramRun& run) { run.setVariable(QStringLiteral("QT_SCALE_FACTOR"), factor); });
+    ASSERT_TRUE(program);
+    if (GetParam().dropped) {
+        const auto window = waitForWindow(*program);
+        ASSERT_TRUE(window);
+        std::optional<WindowGeometry> geometry;
+        waitUntil(
+            [&] {
+                geometry = window->geometry();
+                return geometry && geometry->outer() == layout::outer;
+            },
+            5s, 100ms);
+        ASSERT_TRUE(geometry);
+        EXPECT_EQ(geometry->outer(), layout::outer) << "not at its designed place and size";
+    } else {
+        // Qt shows nothing of its nonsense size; the program must still start and run.
+        ASSERT_TRUE(holdFor(2s, [&] { return program->running(); })) << "the program ended";
+    }
+
+    program->sendSignal(SIGTERM);
+    const auto exit = program->waitForExit(20s);
+    ASSERT_TRUE(exit) << "still running 20 s after SIGTERM";
+    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << std::endl;
+    EXPECT_FALSE(exit->crashed) << describe(*exit);
+    EXPECT_EQ(exit->exitCode, 0);
+    const std::string expected = GetParam().dropped
+                                     ? "loomvane: QT_SCALE_FACTOR=" + factor.toStdString() +
+                                           " is not a positive scale factor; ignored\n"
+                                     : std::string();
+    EXPECT_EQ(program->standardError().toStdString(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, ScaleFactorTest,
+                         ::testing::Values(ScaleCase{"Zero", "0", true},
+                                           ScaleCase{"Negative", "-1.5", true},
+                                           ScaleCase{"NotANumber", "nan", true},
+                                           ScaleCase{"Infinite", "inf", true},
+                                           ScaleCase{"TinyButPositive", "1e-300", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
