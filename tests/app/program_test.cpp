@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/scale_factor_check.h"
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/form.h"
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace loomvane {
@@ -74,6 +76,81 @@ TEST(Program, ClosingTheMainWindowEndsWithZero)
     }});
     EXPECT_EQ(code, 0);
 }
+
+// Notes whether the widget it watches was ever shown.
+struct ShowWatcher : QObject
+{
+    bool shown = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shown = shown || event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+class SignalDuringStartUp : public ::testing::TestWithParam<int>
+{
+};
+
+// A logout or a SIGTERM while the window is being made is kept: the program ends as after a
+// close, with 0, and the window is never shown.
+TEST_P(SignalDuringStartUp, EndsWithZeroAndNeverShowsTheWindow)
+{
+    ShowWatcher watcher;
+    bool destroyed = false;
+    const int code = runProgram({[&](TApplication& app) {
+        TForm1* form = app.createForm<TForm1>();
+        form->installEventFilter(&watcher);
+        QObject::connect(form, &QObject::destroyed, [&] { destroyed = true; });
+        std::raise(GetParam());
+    }});
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(watcher.shown);
+    EXPECT_TRUE(destroyed) << "the window was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringStartUp, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM  ? "Sigterm"
+                                                : info.param == SIGINT ? "Sigint"
+                                                                       : "Sighup");
+                         });
+
+struct ScaleFactorCase
+{
+    const char* name;
+    const char* value;
+    bool kept;
+};
+
+class ScaleFactorCheck : public ::testing::TestWithParam<ScaleFactorCase>
+{
+protected:
+    void TearDown() override { qunsetenv("QT_SCALE_FACTOR"); }
+};
+
+// Zero, negative and non-finite factors are dropped; what Qt itself ignores (not a number) or
+// takes sanely is left to it.
+TEST_P(ScaleFactorCheck, DropsOnlyNonsense)
+{
+    qputenv("QT_SCALE_FACTOR", GetParam().value);
+    dropNonsenseScaleFactor();
+    if (GetParam().kept)
+        EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), QByteArray(GetParam().value));
+    else
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ScaleFactorCheck,
+                         ::testing::Values(ScaleFactorCase{"Zero", "0", false},
+                                           ScaleFactorCase{"NegativeZero", "-0", false},
+                                           ScaleFactorCase{"Negative", "-2", false},
+                                           ScaleFactorCase{"NotANumber", "nan", false},
+                                           ScaleFactorCase{"Infinite", "inf", false},
+                                           ScaleFactorCase{"Two", "2", true},
+                                           ScaleFactorCase{"Half", "0.5", true},
+                                           ScaleFactorCase{"Text", "big", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Unit1, SecondInitialisationDoesNotSeedAgain)
 {
