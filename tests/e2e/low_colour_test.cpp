@@ -32,7 +32,7 @@ TEST_F(LowColourDesktop, AtMostOneLineOnStandardErrorWhileTheFeedRuns)
     program->sendSignal(SIGTERM);
     const auto exit = program->waitForExit(20s);
     ASSERT_TRUE(exit) << "still running 20 s after SIGTERM";
-    std::cout << "[ ended    ] " << describe(*exit) << std::endl;
+    std::cout << "[ ended    ] LowColour: " << describe(*exit) << std::endl;
     EXPECT_FALSE(exit->crashed) << describe(*exit);
     EXPECT_EQ(exit->exitCode, 0);
     const QByteArray err = program->standardError();

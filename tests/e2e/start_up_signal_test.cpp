@@ -82,6 +82,10 @@ TEST_P(StartUpSignalTest, EndsWithExitCodeZero)
         reached = XWindow::waitFor(session_, layout::caption, program->pid(), 20s).has_value();
     }
     ASSERT_TRUE(reached && program->running()) << "the moment never came, or the program ended";
+    if (moment == Moment::HandlersInPlace) {
+        EXPECT_EQ(caughtSignals(program->pid()) & (1ull << (SIGQUIT - 1)), 0u)
+            << "SIGQUIT keeps its default action";
+    }
     program->sendSignal(GetParam().signal);
 
     const auto exit = program->waitForExit(20s);

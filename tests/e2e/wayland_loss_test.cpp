@@ -51,8 +51,8 @@ TEST(WaylandLoss, CompositorKilledWhileTheWindowShows)
     const auto gone = std::chrono::steady_clock::now();
     const auto exit = program.waitForExit(20s);
     ASSERT_TRUE(exit) << "still running 20 s after the compositor ended";
-    std::cout << "[ ended    ] " << describe(*exit) << ", " << secondsSince(gone)
-              << " s after the compositor ended" << std::endl;
+    std::cout << "[ ended    ] WaylandCompositorKilled: " << describe(*exit) << ", "
+              << secondsSince(gone) << " s after the compositor ended" << std::endl;
     EXPECT_FALSE(exit->crashed) << describe(*exit);
     EXPECT_EQ(exit->exitCode, 1);
     EXPECT_TRUE(QDir(cores).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty());
