@@ -1,5 +1,8 @@
 #include "chart_painter.h"
 
+#include "device_pixels.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace loomvane::chart {
@@ -13,105 +16,165 @@ QColor blend(const QColor& from, const QColor& to, double share)
                   mix(from.blue(), to.blue()));
 }
 
-// Lines are one-pixel fills on whole pixels, so they stay sharp at any whole device pixel
-// ratio; a fill also costs far less than stroking a pen.
-double pixelCentre(double position)
+// Everything but text is drawn as fills of whole device pixels: sharp at any pixel ratio,
+// and a fill costs far less than stroking a pen.
+class DeviceCanvas
 {
-    return std::floor(position) + 0.5;
-}
-
-void horizontalLine(QPainter& p, double y, double x1, double x2, const QColor& color)
-{
-    p.fillRect(QRectF(x1, std::floor(y), x2 - x1, 1), color);
-}
-
-void verticalLine(QPainter& p, double x, double y1, double y2, const QColor& color)
-{
-    p.fillRect(QRectF(std::floor(x), y1, 1, y2 - y1), color);
-}
-
-// Every bar gets the same whole width, centred on its place, so a row of bars looks even.
-QRect snapBar(const QRectF& rect, double width)
-{
-    const int w = std::max(1, int(std::lround(width)));
-    const int left = int(std::lround(rect.center().x() - w / 2.0));
-    const int top = int(std::lround(rect.top()));
-    const int bottom = int(std::lround(rect.bottom()));
-    return QRect(left, top, w, bottom - top);
-}
-
-void drawGrid(QPainter& p, const ChartGeometry& g, const QColor& color)
-{
-    const QRectF& plot = g.plot;
-    for (const YTick& tick : g.yTicks) {
-        const double y = pixelCentre(tick.y);
-        if (y < plot.bottom())
-            horizontalLine(p, y, plot.left(), plot.right(), color);
+public:
+    explicit DeviceCanvas(QPainter& painter) : m_painter(painter), m_grid(painter)
+    {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setWorldTransform(m_grid.deviceSpace(), true);
     }
+    ~DeviceCanvas() { m_painter.restore(); }
+    DeviceCanvas(const DeviceCanvas&) = delete;
+    DeviceCanvas& operator=(const DeviceCanvas&) = delete;
+
+    const DevicePixels& grid() const { return m_grid; }
+    void fill(const QRect& rect, const QColor& color) { m_painter.fillRect(rect, color); }
+    void clip(const QRect& rect) { m_painter.setClipRect(rect, Qt::IntersectClip); }
+
+    // Where a line one logical pixel thick through a logical position starts: at the device
+    // pixel of the logical pixel's start, so whole ratios draw what ratio 1 draws, scaled.
+    int lineStart(double logical) const { return m_grid.at(std::floor(logical)); }
+
+private:
+    QPainter& m_painter;
+    DevicePixels m_grid;
+};
+
+// The plot's edges on the device grid.
+struct PlotPixels
+{
+    int left, top, right, bottom;
+    explicit PlotPixels(const DevicePixels& grid, const QRectF& plot)
+        : left(grid.at(plot.left())), top(grid.at(plot.top())), right(grid.at(plot.right())),
+          bottom(grid.at(plot.bottom()))
+    {
+    }
+};
+
+void drawFrame(DeviceCanvas& canvas, const ChartGeometry& g, const ChartColors& colors)
+{
+    const DevicePixels& grid = canvas.grid();
+    const QRect all = grid.rect(g.bounds);
+    canvas.fill(all, colors.background);
+    if (colors.backWall != colors.background)
+        canvas.fill(grid.rect(g.plot), colors.backWall);
+    // The frame is the outermost ring of pixels, each side its own fill.
+    const int line = std::min({grid.line(), all.width(), all.height()});
+    if (line < 1)
+        return;
+    canvas.fill(QRect(all.left(), all.top(), all.width(), line), colors.frame);
+    canvas.fill(QRect(all.left(), all.bottom() + 1 - line, all.width(), line), colors.frame);
+    canvas.fill(QRect(all.left(), all.top(), line, all.height()), colors.frame);
+    canvas.fill(QRect(all.right() + 1 - line, all.top(), line, all.height()), colors.frame);
+}
+
+void drawBaseLines(DeviceCanvas& canvas, const ChartGeometry& g, const ChartColors& colors)
+{
+    const DevicePixels& grid = canvas.grid();
+    const PlotPixels plot(grid, g.plot);
+    const int line = grid.line();
+    const int tickLeft = grid.at(g.plot.left() - g.spacing.tickLength);
+    for (const YTick& tick : g.yTicks) {
+        const int y = std::min(canvas.lineStart(std::floor(tick.y) + 0.5), plot.bottom);
+        // The grid line at the foot of the plot would hide under the axis.
+        if (std::floor(tick.y) + 0.5 < g.plot.bottom())
+            canvas.fill(QRect(plot.left, y, plot.right - plot.left, line), colors.grid);
+        canvas.fill(QRect(tickLeft, y, plot.left - tickLeft, line), colors.axis);
+    }
+    // The axes stand just outside the plot: left of it and below it.
+    canvas.fill(QRect(plot.left - line, plot.top, line, plot.bottom + line - plot.top),
+                colors.axis);
+    canvas.fill(QRect(plot.left - line, plot.bottom, plot.right - plot.left + 2 * line, line),
+                colors.axis);
+}
+
+void drawXGrid(DeviceCanvas& canvas, const ChartGeometry& g, const QColor& color)
+{
+    const PlotPixels plot(canvas.grid(), g.plot);
     for (const XLabel& label : g.xLabels) {
         if (label.drawn)
-            verticalLine(p, pixelCentre(label.tickX), plot.top(), plot.bottom(), color);
+            canvas.fill(QRect(canvas.lineStart(label.tickX), plot.top, canvas.grid().line(),
+                              plot.bottom - plot.top),
+                        color);
     }
 }
 
-void drawBars(QPainter& p, const ChartGeometry& g, const QColor& outline)
+void drawXTicks(DeviceCanvas& canvas, const ChartGeometry& g, const QColor& color)
 {
-    p.save();
+    const DevicePixels& grid = canvas.grid();
+    const int line = grid.line();
+    const int top = grid.at(g.plot.bottom()) + line;
+    const int bottom = grid.at(g.plot.bottom() + g.spacing.tickLength) + line;
+    for (const XLabel& label : g.xLabels) {
+        if (label.drawn)
+            canvas.fill(QRect(canvas.lineStart(label.tickX), top, line, bottom - top), color);
+    }
+}
+
+// Every bar gets the same whole width in device pixels, centred on its place, so a row of
+// bars looks even; its outline is the same whole number of pixels on every side.
+void drawBars(DeviceCanvas& canvas, const ChartGeometry& g, const QColor& outline)
+{
+    const DevicePixels& grid = canvas.grid();
     // Bars far apart in X but few in number are wider than their spacing; keep them in the plot.
-    p.setClipRect(g.plot);
+    canvas.clip(grid.rect(g.plot));
+    // Edges go to whole logical pixels first, then to device pixels.
+    const int logicalWidth = std::max(1, int(std::lround(g.barWidth)));
+    const int width = std::max(1, grid.at(logicalWidth));
+    const int line = grid.line();
     for (const BarBox& bar : g.bars) {
-        const QRect r = snapBar(bar.rect, g.barWidth);
-        if (r.height() < 1) {
+        const int left = grid.at(std::round(bar.rect.center().x() - logicalWidth / 2.0));
+        const int top = grid.at(std::round(bar.rect.top()));
+        const int bottom = grid.at(std::round(bar.rect.bottom()));
+        if (bottom - top < line) {
             // A bar of value 0 still shows as its outline on the base line.
-            p.fillRect(QRect(r.left(), r.top() - 1, r.width(), 1), outline);
+            canvas.fill(QRect(left, bottom - line, width, line), outline);
             continue;
         }
         // The outline is the bar's own edge pixels: fill all, then the inside.
-        p.fillRect(r, outline);
-        if (r.width() > 2 && r.height() > 2)
-            p.fillRect(r.adjusted(1, 1, -1, -1), bar.color);
-    }
-    p.restore();
-}
-
-void drawAxes(QPainter& p, const ChartGeometry& g, const QColor& color)
-{
-    const QRectF& plot = g.plot;
-    const double tick = g.spacing.tickLength;
-    const double axisX = plot.left() - 0.5;
-    const double axisY = plot.bottom() + 0.5;
-    verticalLine(p, axisX, plot.top(), axisY + 0.5, color);
-    horizontalLine(p, axisY, axisX - 0.5, plot.right() + 0.5, color);
-    for (const YTick& t : g.yTicks) {
-        const double y = std::min(pixelCentre(t.y), axisY);
-        horizontalLine(p, y, plot.left() - tick, axisX + 0.5, color);
-    }
-    for (const XLabel& label : g.xLabels) {
-        if (label.drawn)
-            verticalLine(p, pixelCentre(label.tickX), axisY, plot.bottom() + tick + 0.5, color);
+        const QRect r(left, top, width, bottom - top);
+        canvas.fill(r, outline);
+        if (r.width() > 2 * line && r.height() > 2 * line)
+            canvas.fill(r.adjusted(line, line, -line, -line), bar.color);
     }
 }
 
-void drawLabels(QPainter& p, const ChartGeometry& g, const QColor& color, const QFont& font,
-                const PreparedTexts* prepared)
+// Texts in logical coordinates from the same whole-pixel origin as the fills.
+class TextCanvas
 {
-    p.setFont(font);
-    p.setPen(color);
+public:
+    TextCanvas(QPainter& painter, const QFont& font, const QColor& color,
+               const PreparedTexts* prepared)
+        : m_painter(painter), m_prepared(prepared && prepared->font() == font ? prepared : nullptr)
+    {
+        m_painter.save();
+        m_painter.setWorldTransform(DevicePixels(painter).logicalSpace(), true);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter.setFont(font);
+        m_painter.setPen(color);
+    }
+    ~TextCanvas() { m_painter.restore(); }
+    TextCanvas(const TextCanvas&) = delete;
+    TextCanvas& operator=(const TextCanvas&) = delete;
+
     // Each text's rectangle is as wide as the text and one line high, so its top left is
     // where the prepared text goes.
-    const auto draw = [&](const QRectF& rect, int flags, const QString& text) {
-        if (prepared)
-            p.drawStaticText(rect.topLeft(), prepared->text(text));
+    void draw(const QRectF& rect, int flags, const QString& text)
+    {
+        if (m_prepared)
+            m_painter.drawStaticText(rect.topLeft(), m_prepared->text(text));
         else
-            p.drawText(rect, flags | Qt::TextDontClip, text);
-    };
-    for (const YTick& tick : g.yTicks)
-        draw(tick.rect, Qt::AlignRight | Qt::AlignVCenter, tick.text);
-    for (const XLabel& label : g.xLabels) {
-        if (label.drawn)
-            draw(label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
+            m_painter.drawText(rect, flags | Qt::TextDontClip, text);
     }
-}
+
+private:
+    QPainter& m_painter;
+    const PreparedTexts* m_prepared;
+};
 
 } // namespace
 
@@ -129,25 +192,54 @@ ChartColors ChartColors::fromPalette(const QPalette& palette)
     return colors;
 }
 
+void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                    const QFont& font, const PreparedTexts* prepared)
+{
+    {
+        DeviceCanvas canvas(painter);
+        drawFrame(canvas, geometry, colors);
+        drawBaseLines(canvas, geometry, colors);
+    }
+    TextCanvas text(painter, font, colors.text, prepared);
+    for (const YTick& tick : geometry.yTicks)
+        text.draw(tick.rect, Qt::AlignRight | Qt::AlignVCenter, tick.text);
+}
+
+void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                       const QFont& font, const PreparedTexts* prepared)
+{
+    {
+        DeviceCanvas canvas(painter);
+        drawXGrid(canvas, geometry, colors.grid);
+        drawXTicks(canvas, geometry, colors.axis);
+        drawBars(canvas, geometry, colors.outline);
+    }
+    TextCanvas text(painter, font, colors.text, prepared);
+    for (const XLabel& label : geometry.xLabels) {
+        if (label.drawn)
+            text.draw(label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
+    }
+}
+
 void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
                 const QFont& font, const PreparedTexts* prepared)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    paintChartBase(painter, geometry, colors, font, prepared);
+    paintChartOverlay(painter, geometry, colors, font, prepared);
+}
 
-    painter.fillRect(geometry.bounds, colors.background);
-    painter.setPen(QPen(colors.frame, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(geometry.bounds.adjusted(0.5, 0.5, -0.5, -0.5));
-    if (colors.backWall != colors.background)
-        painter.fillRect(geometry.plot, colors.backWall);
-
-    drawGrid(painter, geometry, colors.grid);
-    drawBars(painter, geometry, colors.outline);
-    drawAxes(painter, geometry, colors.axis);
-    drawLabels(painter, geometry, colors.text, font, prepared);
-    painter.restore();
+bool sameBase(const ChartGeometry& a, const ChartGeometry& b)
+{
+    if (a.bounds != b.bounds || a.plot != b.plot || a.yTicks.size() != b.yTicks.size() ||
+        a.spacing.tickLength != b.spacing.tickLength)
+        return false;
+    for (qsizetype i = 0; i < a.yTicks.size(); ++i) {
+        const YTick& s = a.yTicks[i];
+        const YTick& t = b.yTicks[i];
+        if (s.y != t.y || s.text != t.text || s.rect != t.rect)
+            return false;
+    }
+    return true;
 }
 
 } // namespace loomvane::chart

@@ -23,11 +23,27 @@ struct ChartColors
 
     // Follows the theme's document colours, so a dark theme stays readable.
     static ChartColors fromPalette(const QPalette& palette);
+
+    bool operator==(const ChartColors&) const = default;
 };
 
 // Draws a laid-out chart. The font must be the one whose metrics made the geometry. Texts
 // already prepared in that font are drawn from there, the others are laid out afresh.
+// It is the base and then the overlay, below.
 void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
                 const QFont& font, const PreparedTexts* prepared = nullptr);
+
+// What changes only with the size, the colours, the font, the pixel ratio or the Y axis:
+// background, frame, back wall, the horizontal grid, both axis lines, the Y ticks and labels.
+void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                    const QFont& font, const PreparedTexts* prepared = nullptr);
+
+// What changes from tick to tick, drawn over the base: the vertical grid, the bars, the X
+// ticks and labels.
+void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                       const QFont& font, const PreparedTexts* prepared = nullptr);
+
+// Whether two layouts have the same base, so a base drawn for one serves the other.
+bool sameBase(const ChartGeometry& a, const ChartGeometry& b);
 
 } // namespace loomvane::chart

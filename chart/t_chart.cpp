@@ -32,6 +32,7 @@ TChart::~TChart()
 
 void TChart::barsChanged()
 {
+    m_geometry.reset();
     update();
 }
 
@@ -74,28 +75,55 @@ QColor TChart::backWallColor() const
     return m_backWall->color().isValid() ? m_backWall->color() : chartColor();
 }
 
-ChartGeometry TChart::currentGeometry() const
+const PreparedTexts& TChart::texts() const
 {
-    if (!m_textMeasure)
-        m_textMeasure.emplace(QFontMetricsF(font()));
-    const TextMeasure& metrics = *m_textMeasure;
-    if (m_series.isEmpty())
-        return computeChartGeometry({}, QColor(), size(), metrics);
-    if (m_series.size() == 1)
-        return computeChartGeometry(m_series[0]->bars(), m_series[0]->seriesColor(), size(),
-                                    metrics);
+    if (!m_texts)
+        m_texts.emplace(font(), devicePixelRatioF());
+    return *m_texts;
+}
+
+void TChart::forgetRendering()
+{
+    m_texts.reset();
+    m_geometry.reset();
+    m_layer.clear();
+}
+
+namespace {
+
+ChartGeometry layOut(const QList<TBarSeries*>& series, const QSize& size,
+                     const TextMeasure& metrics)
+{
+    if (series.isEmpty())
+        return computeChartGeometry({}, QColor(), size, metrics);
+    if (series.size() == 1)
+        return computeChartGeometry(series[0]->bars(), series[0]->seriesColor(), size, metrics);
     // Several series share the axes: their bars are laid out as one set, each in its colour.
     QList<Bar> all;
-    for (const TBarSeries* series : m_series) {
-        const quint32 own = series->seriesColor().rgb() & 0xFFFFFFu;
-        for (Bar bar : series->bars()) {
+    for (const TBarSeries* one : series) {
+        const quint32 own = one->seriesColor().rgb() & 0xFFFFFFu;
+        for (Bar bar : one->bars()) {
             if (bar.color == DefaultBarColor)
                 bar.color = own;
             all.append(bar);
         }
     }
     std::stable_sort(all.begin(), all.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });
-    return computeChartGeometry(all, QColor(), size(), metrics);
+    return computeChartGeometry(all, QColor(), size, metrics);
+}
+
+} // namespace
+
+const ChartGeometry& TChart::currentGeometry() const
+{
+    // A hidden widget takes a new size at once but hears of it only when shown.
+    if (!m_geometry || m_geometry->bounds.size() != QSizeF(size())) {
+        const PreparedTexts& prepared = texts();
+        m_geometry = layOut(m_series, size(), TextMeasure(QFontMetricsF(font()), prepared));
+        // Labels that left with their bars are forgotten; the ones still held stay shaped.
+        m_texts->endRound();
+    }
+    return *m_geometry;
 }
 
 ChartColors TChart::currentColors() const
@@ -109,16 +137,32 @@ ChartColors TChart::currentColors() const
 void TChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!m_preparedTexts)
-        m_preparedTexts.emplace(font());
-    paintChart(painter, currentGeometry(), currentColors(), font(), &*m_preparedTexts);
+    const ChartGeometry& geometry = currentGeometry();
+    const ChartColors colors = currentColors();
+    m_layer.paint(painter, geometry, colors, font(), &texts());
+    paintChartOverlay(painter, geometry, colors, font(), &texts());
+}
+
+bool TChart::event(QEvent* event)
+{
+    // On another screen the font's resolution and the pixel ratio may differ.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        forgetRendering();
+    return QWidget::event(event);
 }
 
 void TChart::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) {
-        m_textMeasure.reset();
-        m_preparedTexts.reset();
+    switch (event->type()) {
+    case QEvent::FontChange:
+        forgetRendering();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        m_layer.clear();
+        break;
+    default:
+        break;
     }
     QWidget::changeEvent(event);
 }
@@ -126,6 +170,7 @@ void TChart::changeEvent(QEvent* event)
 void TChart::attachSeries(TBarSeries* series)
 {
     m_series.append(series);
+    m_geometry.reset();
     update();
     if (m_series.size() == 1)
         announceBarsChanged(*this, {});
@@ -135,6 +180,7 @@ void TChart::detachSeries(TBarSeries* series)
 {
     const bool first = !m_series.isEmpty() && m_series.front() == series;
     m_series.removeOne(series);
+    m_geometry.reset();
     update();
     if (first)
         announceBarsChanged(*this, {});

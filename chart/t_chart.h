@@ -2,7 +2,9 @@
 
 #include "bars_change.h"
 #include "chart_geometry.h"
+#include "chart_layer.h"
 #include "chart_painter.h"
+#include "prepared_texts.h"
 #include "t_chart_settings.h"
 #include "t_series_settings.h"
 
@@ -49,13 +51,19 @@ public:
     QColor chartColor() const;
     QColor backWallColor() const;
 
-    // The layout paintEvent draws, for the present bars, size and font.
-    loomvane::chart::ChartGeometry currentGeometry() const;
+    // The layout paintEvent draws, for the present bars, size and font; made once per change
+    // of any of them.
+    const loomvane::chart::ChartGeometry& currentGeometry() const;
     loomvane::chart::ChartColors currentColors() const;
 
     QSize sizeHint() const override { return {400, 250}; }
 
+    // Test seams: how often the kept base was drawn, and how many texts are kept prepared.
+    int baseRedraws() const { return m_layer.redraws(); }
+    qsizetype preparedTextCount() const { return m_texts ? m_texts->size() : 0; }
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -68,6 +76,9 @@ private:
     // Bars of a series were added, removed or reordered: assistive technology hears of it now
     // when it is the first series, the one the chart's table shows.
     void barsEdited(const TBarSeries& series, const loomvane::chart::BarsChange& change);
+    const loomvane::chart::PreparedTexts& texts() const;
+    // Drops what was made for the old font, pixel ratio or screen.
+    void forgetRendering();
 
     QList<TBarSeries*> m_series;
     TChartLegend* m_legend;
@@ -77,7 +88,9 @@ private:
     bool m_view3D = false;
     QList<int> m_printMargins{15, 20, 15, 20};
     QColor m_color;
-    // Widths of texts in the current font, made on first use and dropped when the font changes.
-    mutable std::optional<loomvane::chart::TextMeasure> m_textMeasure;
-    std::optional<loomvane::chart::PreparedTexts> m_preparedTexts;
+    // The labels shaped in the current font (for measuring and drawing alike), the layout, and
+    // the base of the picture: each made when first needed after what it depends on changed.
+    mutable std::optional<loomvane::chart::PreparedTexts> m_texts;
+    mutable std::optional<loomvane::chart::ChartGeometry> m_geometry;
+    loomvane::chart::ChartLayer m_layer;
 };

@@ -1,0 +1,82 @@
+#include "chart_layer.h"
+
+#include "device_pixels.h"
+
+#include <QPaintEngine>
+
+namespace loomvane::chart {
+
+namespace {
+
+// The pixel format of what the painter draws on, so text is blended as it would be there.
+QImage::Format targetFormat(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image)
+        return static_cast<const QImage*>(device)->format();
+    return QImage::Format_ARGB32_Premultiplied;
+}
+
+// Beyond this many device pixels the base is drawn straight onto the target instead of kept.
+constexpr qint64 MaxLayerPixels = qint64(16) << 20;
+
+} // namespace
+
+bool ChartLayer::fits(const Key& key) const
+{
+    return !m_image.isNull() && key.scale == m_key.scale && key.dpiX == m_key.dpiX &&
+           key.dpiY == m_key.dpiY && key.format == m_key.format && key.colors == m_key.colors &&
+           key.font == m_key.font && key.font.key() == m_key.font.key() &&
+           sameBase(key.geometry, m_key.geometry);
+}
+
+void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                       const QFont& font, const PreparedTexts* prepared)
+{
+    const DevicePixels grid(painter);
+    const QPaintDevice* device = painter.device();
+    Key key{geometry,
+            colors,
+            font,
+            grid.scale(),
+            device ? device->logicalDpiX() : 0,
+            device ? device->logicalDpiY() : 0,
+            targetFormat(painter)};
+    const QRect pixels = grid.rect(geometry.bounds);
+    if (pixels.width() < 1 || pixels.height() < 1)
+        return;
+    if (qint64(pixels.width()) * pixels.height() > MaxLayerPixels) {
+        clear();
+        paintChartBase(painter, geometry, colors, font, prepared);
+        return;
+    }
+    if (!fits(key)) {
+        // The image's resolution is the target's, so fonts come out the same size in it.
+        QImage image(pixels.size(), key.format);
+        if (key.dpiX > 0 && key.dpiY > 0) {
+            image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
+            image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
+        }
+        if (image.isNull()) {
+            // No memory for the image: draw the base straight onto the target.
+            clear();
+            paintChartBase(painter, geometry, colors, font, prepared);
+            return;
+        }
+        image.setDevicePixelRatio(key.scale);
+        QPainter layer(&image);
+        paintChartBase(layer, geometry, colors, font, prepared);
+        layer.end();
+        m_image = std::move(image);
+        m_key = std::move(key);
+        ++m_redraws;
+    }
+    painter.save();
+    painter.setWorldTransform(grid.deviceSpace(), true);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(m_image.size())), m_image,
+                      QRectF(QPointF(0, 0), QSizeF(m_image.size())));
+    painter.restore();
+}
+
+} // namespace loomvane::chart

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "chart_geometry.h"
+#include "chart_painter.h"
+#include "prepared_texts.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+namespace loomvane::chart {
+
+// The chart's base (see paintChartBase) kept as an image of device pixels, drawn again only
+// when something it shows changes: the size, the plot, the Y ticks, the colours, the font, the
+// pixel ratio, the resolution or the target's pixel format. Blitted on a whole-pixel origin,
+// it gives the same pixels as drawing the base afresh.
+class ChartLayer
+{
+public:
+    // Draws the base onto the painter, from the kept image when it still fits.
+    void paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+               const QFont& font, const PreparedTexts* prepared);
+    // Forgets the image, so the next paint draws the base again.
+    void clear() { m_image = QImage(); }
+    // How often the base was drawn into the image (a test seam).
+    int redraws() const { return m_redraws; }
+
+private:
+    struct Key
+    {
+        ChartGeometry geometry;
+        ChartColors colors;
+        QFont font;
+        qreal scale = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        QImage::Format format = QImage::Format_Invalid;
+    };
+    bool fits(const Key& key) const;
+
+    QImage m_image;
+    Key m_key;
+    int m_redraws = 0;
+};
+
+} // namespace loomvane::chart

@@ -1,0 +1,38 @@
+#include "device_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace loomvane::chart {
+
+DevicePixels::DevicePixels(const QPainter& painter)
+{
+    const QTransform device = painter.deviceTransform();
+    // Only an upright, evenly scaled painter has a grid to snap to; anything else draws as is.
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 ||
+        std::abs(device.m11() - device.m22()) > 1e-9)
+        return;
+    m_scale = device.m11();
+    m_line = std::max(1, int(std::lround(m_scale)));
+    // The painter's origin lands on a whole device pixel, so that what is drawn here and what is
+    // drawn into a layer blitted here fall on the same pixels.
+    const QTransform origin =
+        QTransform::fromTranslate(std::round(device.dx()), std::round(device.dy()));
+    const QTransform back = device.inverted();
+    m_deviceSpace = origin * back;
+    m_logicalSpace = QTransform::fromScale(m_scale, m_scale) * origin * back;
+}
+
+int DevicePixels::at(double logical) const
+{
+    return int(std::lround(logical * m_scale));
+}
+
+QRect DevicePixels::rect(const QRectF& logical) const
+{
+    const int left = at(logical.left());
+    const int top = at(logical.top());
+    return QRect(left, top, at(logical.right()) - left, at(logical.bottom()) - top);
+}
+
+} // namespace loomvane::chart
