@@ -2,21 +2,9 @@
 
 #include "device_pixels.h"
 
-#include <QPaintEngine>
-
 namespace loomvane::chart {
 
 namespace {
-
-// The pixel format of what the painter draws on, so text is blended as it would be there.
-QImage::Format targetFormat(const QPainter& painter)
-{
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (device && device->devType() == QInternal::Image)
-        return static_cast<const QImage*>(device)->format();
-    return QImage::Format_ARGB32_Premultiplied;
-}
 
 // Beyond this many device pixels the base is drawn straight onto the target instead of kept.
 constexpr qint64 MaxLayerPixels = qint64(16) << 20;
@@ -26,9 +14,8 @@ constexpr qint64 MaxLayerPixels = qint64(16) << 20;
 bool ChartLayer::fits(const Key& key) const
 {
     return !m_image.isNull() && key.scale == m_key.scale && key.dpiX == m_key.dpiX &&
-           key.dpiY == m_key.dpiY && key.format == m_key.format && key.colors == m_key.colors &&
-           key.font == m_key.font && key.font.key() == m_key.font.key() &&
-           sameBase(key.geometry, m_key.geometry);
+           key.dpiY == m_key.dpiY && key.colors == m_key.colors && key.font == m_key.font &&
+           key.font.key() == m_key.font.key() && sameBase(key.geometry, m_key.geometry);
 }
 
 void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
@@ -41,8 +28,7 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
             font,
             grid.scale(),
             device ? device->logicalDpiX() : 0,
-            device ? device->logicalDpiY() : 0,
-            targetFormat(painter)};
+            device ? device->logicalDpiY() : 0};
     const QRect pixels = grid.rect(geometry.bounds);
     if (pixels.width() < 1 || pixels.height() < 1)
         return;
@@ -53,7 +39,9 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
     }
     if (!fits(key)) {
         // The image's resolution is the target's, so fonts come out the same size in it.
-        QImage image(pixels.size(), key.format);
+        // Opaque, as the base covers every pixel: a window's backing store takes it as a plain
+        // copy, and an image with alpha as one with every pixel opaque.
+        QImage image(pixels.size(), QImage::Format_RGB32);
         if (key.dpiX > 0 && key.dpiY > 0) {
             image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
             image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));

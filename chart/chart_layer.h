@@ -12,7 +12,7 @@ namespace loomvane::chart {
 
 // The chart's base (see paintChartBase) kept as an image of device pixels, drawn again only
 // when something it shows changes: the size, the plot, the Y ticks, the colours, the font, the
-// pixel ratio, the resolution or the target's pixel format. Blitted on a whole-pixel origin,
+// pixel ratio or the resolution. Blitted on a whole-pixel origin,
 // it gives the same pixels as drawing the base afresh.
 class ChartLayer
 {
@@ -34,7 +34,6 @@ private:
         qreal scale = 0;
         int dpiX = 0;
         int dpiY = 0;
-        QImage::Format format = QImage::Format_Invalid;
     };
     bool fits(const Key& key) const;
 
