@@ -2,7 +2,7 @@
 // window with two buttons and a label, bench/startup/floor_window.h) measured in the same run.
 // The real TForm1 is built as the program builds it and shown on the offscreen platform; the
 // feed fills its 20 bars with a clock that moves one second per tick. Each metric is timed
-// BENCH_N times (default 1000) after 50 warm-ups and printed as
+// BENCH_N times (default 1000) after 50 warm-ups, by turns with its floor figure, and printed as
 //   metric=<name> median_us=<v> min_us=<v> max_us=<v>
 // render: Chart1 rendered into an image of its size; update: one tick of the feed, the event
 // loop's repaint, and that render; the same at twice and four times the area, and, in a child
@@ -41,23 +41,38 @@ int runs()
     return ok && n > 0 ? n : 1000;
 }
 
-void report(const char* name, const std::function<void()>& work)
+void print(const QByteArray& name, std::vector<double>& us)
 {
-    for (int i = 0; i < WarmUps; ++i)
-        work();
-    std::vector<double> us(static_cast<size_t>(runs()));
-    QElapsedTimer timer;
-    for (double& t : us) {
-        timer.start();
-        work();
-        t = double(timer.nsecsElapsed()) / 1000;
-    }
     std::sort(us.begin(), us.end());
     const size_t n = us.size();
     const double median = n % 2 ? us[n / 2] : (us[n / 2 - 1] + us[n / 2]) / 2;
-    std::printf("metric=%s median_us=%.1f min_us=%.1f max_us=%.1f\n", name, median, us.front(),
-                us.back());
+    std::printf("metric=%s median_us=%.1f min_us=%.1f max_us=%.1f\n", name.constData(), median,
+                us.front(), us.back());
     std::fflush(stdout);
+}
+
+// Times the floor's work and the program's by turns, so that both see the same machine: a
+// busy moment slows both, not one of them.
+void reportBeside(const QByteArray& floorName, const std::function<void()>& floorWork,
+                  const QByteArray& name, const std::function<void()>& work)
+{
+    for (int i = 0; i < WarmUps; ++i) {
+        floorWork();
+        work();
+    }
+    std::vector<double> floorUs;
+    std::vector<double> us;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs(); ++i) {
+        timer.start();
+        floorWork();
+        floorUs.push_back(double(timer.nsecsElapsed()) / 1000);
+        timer.start();
+        work();
+        us.push_back(double(timer.nsecsElapsed()) / 1000);
+    }
+    print(floorName, floorUs);
+    print(name, us);
 }
 
 // The feed's clock for both windows: one second further at every reading, that is every tick.
@@ -98,10 +113,8 @@ void measure(TForm1& form, FloorWindow& floor, double side, qreal ratio, const Q
         QCoreApplication::processEvents();
         floorRender();
     };
-    report("floor_render" + suffix, floorRender);
-    report("render" + suffix, render);
-    report("floor_update" + suffix, floorUpdate);
-    report("update" + suffix, update);
+    reportBeside("floor_render" + suffix, floorRender, "render" + suffix, render);
+    reportBeside("floor_update" + suffix, floorUpdate, "update" + suffix, update);
 }
 
 // The ratio-2 figures come from a run of this program with Qt scaling the whole window by 2,

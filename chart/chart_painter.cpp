@@ -1,5 +1,6 @@
 #include "chart_painter.h"
 
+#include "device_canvas.h"
 #include "device_pixels.h"
 
 #include <algorithm>
@@ -15,34 +16,6 @@ QColor blend(const QColor& from, const QColor& to, double share)
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
                   mix(from.blue(), to.blue()));
 }
-
-// Everything but text is drawn as fills of whole device pixels: sharp at any pixel ratio,
-// and a fill costs far less than stroking a pen.
-class DeviceCanvas
-{
-public:
-    explicit DeviceCanvas(QPainter& painter) : m_painter(painter), m_grid(painter)
-    {
-        m_painter.save();
-        m_painter.setRenderHint(QPainter::Antialiasing, false);
-        m_painter.setWorldTransform(m_grid.deviceSpace(), true);
-    }
-    ~DeviceCanvas() { m_painter.restore(); }
-    DeviceCanvas(const DeviceCanvas&) = delete;
-    DeviceCanvas& operator=(const DeviceCanvas&) = delete;
-
-    const DevicePixels& grid() const { return m_grid; }
-    void fill(const QRect& rect, const QColor& color) { m_painter.fillRect(rect, color); }
-    void clip(const QRect& rect) { m_painter.setClipRect(rect, Qt::IntersectClip); }
-
-    // Where a line one logical pixel thick through a logical position starts: at the device
-    // pixel of the logical pixel's start, so whole ratios draw what ratio 1 draws, scaled.
-    int lineStart(double logical) const { return m_grid.at(std::floor(logical)); }
-
-private:
-    QPainter& m_painter;
-    DevicePixels m_grid;
-};
 
 // The plot's edges on the device grid.
 struct PlotPixels
@@ -120,8 +93,9 @@ void drawXTicks(DeviceCanvas& canvas, const ChartGeometry& g, const QColor& colo
 void drawBars(DeviceCanvas& canvas, const ChartGeometry& g, const QColor& outline)
 {
     const DevicePixels& grid = canvas.grid();
-    // Bars far apart in X but few in number are wider than their spacing; keep them in the plot.
-    canvas.clip(grid.rect(g.plot));
+    // Bars far apart in X but few in number are wider than their spacing; keep them in the
+    // plot. Cut by hand: a clip would take the painter off its fast path for solid fills.
+    const QRect plot = grid.rect(g.plot);
     // Edges go to whole logical pixels first, then to device pixels.
     const int logicalWidth = std::max(1, int(std::lround(g.barWidth)));
     const int width = std::max(1, grid.at(logicalWidth));
@@ -132,14 +106,11 @@ void drawBars(DeviceCanvas& canvas, const ChartGeometry& g, const QColor& outlin
         const int bottom = grid.at(std::round(bar.rect.bottom()));
         if (bottom - top < line) {
             // A bar of value 0 still shows as its outline on the base line.
-            canvas.fill(QRect(left, bottom - line, width, line), outline);
+            canvas.fill(QRect(left, bottom - line, width, line) & plot, outline);
             continue;
         }
-        // The outline is the bar's own edge pixels: fill all, then the inside.
-        const QRect r(left, top, width, bottom - top);
-        canvas.fill(r, outline);
-        if (r.width() > 2 * line && r.height() > 2 * line)
-            canvas.fill(r.adjusted(line, line, -line, -line), bar.color);
+        // The outline is the bar's own edge pixels.
+        canvas.fillFramed(QRect(left, top, width, bottom - top), line, outline, bar.color, plot);
     }
 }
 
