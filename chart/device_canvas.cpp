@@ -32,7 +32,8 @@ DeviceCanvas::DeviceCanvas(QPainter& painter) : m_painter(painter), m_grid(paint
         m_painter.opacity() != 1.0 || placed.type() > QTransform::TxTranslate)
         return;
     auto* image = static_cast<QImage*>(device);
-    if (!writableFormat(image->format()))
+    // A shared image would be copied by writing to it, away from what the painter draws on.
+    if (!writableFormat(image->format()) || !image->isDetached())
         return;
     m_offset = QPoint(int(std::lround(placed.dx())), int(std::lround(placed.dy())));
     const QRect whole = image->rect();

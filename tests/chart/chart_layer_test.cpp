@@ -46,6 +46,25 @@ TEST_P(KeptPicture, EqualsAFreshPaintPixelForPixel)
     EXPECT_EQ(differingPixels(kept, freshPicture(chart, ratio)), 0);
 }
 
+// Fills written straight into the image and fills through the painter (which a clip of the
+// caller's asks for) give the same pixels.
+TEST_P(KeptPicture, StraightWritesEqualThePaintersFills)
+{
+    const auto [ratio, seed] = GetParam();
+    TChart chart;
+    chart.resize(ChartSize);
+    fillLikeTheFeed(*new TBarSeries(&chart), seed);
+    const QImage straight = freshPicture(chart, ratio);
+    QImage painted = blankImage(ChartSize, ratio);
+    {
+        QPainter painter(&painted);
+        painter.setClipRect(QRect(QPoint(0, 0), ChartSize));
+        const PreparedTexts texts(chart.font(), ratio);
+        paintChart(painter, chart.currentGeometry(), chart.currentColors(), chart.font(), &texts);
+    }
+    EXPECT_EQ(differingPixels(straight, painted), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(RatiosAndSeeds, KeptPicture,
                          ::testing::Values(RatioSeed{1, 1}, RatioSeed{1, 2}, RatioSeed{1, 3},
                                            RatioSeed{1.25, 1}, RatioSeed{1.25, 2},
