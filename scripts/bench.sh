@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures Loomvane beside the floor program (a bare Qt Widgets window of the same size with
 # two buttons and a label) under an X server of its own: start-up to the window mapped and
-# first painted, resident memory, CPU time and wake-ups; then runs the chart benchmarks.
+# first painted, resident memory, CPU time and wake-ups; then the window benchmark (each frame
+# and tick beside the floor window's, bench/window_bench.cpp) and the chart benchmarks.
 # Takes about two and a half minutes. It prints figures and judges nothing, so it is not
 # part of the test suite.
 #
@@ -199,8 +200,8 @@ echo
 # --- memory, CPU and wake-ups ------------------------------------------------------------------
 # Both programs keep one timetable, counted from the first paint, so that Qt's own one-off
 # timers fall into the same windows for both (one fires about 30 s after start-up):
-#   +0 Start (Loomvane only); +1..+21 CPU and wake-ups, feed running (the floor idles);
-#   +10 memory; +21 Stop (Loomvane only); +22..+42 CPU and wake-ups, stopped or idle;
+#   +0 Start; +1..+21 CPU and wake-ups, feed running (the floor's feed writes the time into
+#   its label every second); +10 memory; +21 Stop; +22..+42 CPU and wake-ups, stopped;
 #   +42..+62 the system calls made, under strace.
 session() { # name caption program feed(yes|no)
     local name=$1 feed=$4 shown
@@ -227,8 +228,8 @@ if $have_app; then
     app_stopped_calls=$(<"$work/app.calls")
     app_end=$(<"$work/app.end")
 fi
-echo "== Floor: the same timetable without the clicks =="
-session floor Floor "$floor" no
+echo "== Floor: the same timetable, with its own 1 Hz feed =="
+session floor Floor "$floor" yes
 read -r floor_rss floor_uss floor_pss <"$work/floor.memory"
 floor_running=$(between "$work/floor.run1" "$work/floor.run2")
 floor_idle=$(between "$work/floor.stop1" "$work/floor.stop2")
@@ -251,18 +252,19 @@ row "start-up to first paint, ms" "${app_painted:--}" "$(spread Floor painted_ms
 row "CPU used by the first paint, ms" "${app_startup_cpu:--}" "$(spread Floor cpu_ms)" \
     "$(field "$ratio" cpu)"
 row "  (median [min-max], IQR; $runs runs)" "" "" ""
-row "VmRSS after 10 s (feed running)" "$(mib "$app_rss")" "$(mib "$floor_rss") (idle)" \
+row "VmRSS after 10 s (feed running)" "$(mib "$app_rss")" "$(mib "$floor_rss")" \
     "$(quotient "$app_rss" "$floor_rss") (<= 1.1)"
-row "USS after 10 s (varies with other procs)" "$(mib "$app_uss")" "$(mib "$floor_uss") (idle)" \
+row "USS after 10 s (varies with other procs)" "$(mib "$app_uss")" "$(mib "$floor_uss")" \
     "$(quotient "$app_uss" "$floor_uss")"
-row "PSS after 10 s (varies with other procs)" "$(mib "$app_pss")" "$(mib "$floor_pss") (idle)" \
+row "PSS after 10 s (varies with other procs)" "$(mib "$app_pss")" "$(mib "$floor_pss")" \
     "$(quotient "$app_pss" "$floor_pss")"
 cpu() { [[ $(field "$1" ns_pct) == - ]] && echo - || echo "$(field "$1" ns_pct) (ticks $(field "$1" tick_pct))"; }
-row "CPU, % of one core, 20 s running" "$(cpu "$app_running")" "$(cpu "$floor_running") (idle)" \
-    "(< 0.1 %)"
+cpu_ratio() { quotient "$(field "$1" ns_pct)" "$(field "$2" ns_pct)"; }
+row "CPU, % of one core, 20 s running" "$(cpu "$app_running")" "$(cpu "$floor_running")" \
+    "$(cpu_ratio "$app_running" "$floor_running") (<= 1.2)"
 row "CPU, % of one core, 20 s stopped/idle" "$(cpu "$app_stopped")" "$(cpu "$floor_idle")" ""
 row "wake-ups, 20 s running" "$(field "$app_running" wakeups)" \
-    "$(field "$floor_running" wakeups) (idle)" ""
+    "$(field "$floor_running" wakeups)" ""
 row "wake-ups, 20 s stopped/idle" "$(field "$app_stopped" wakeups)" "$(field "$floor_idle" wakeups)" \
     "$(difference "$(field "$app_stopped" wakeups)" "$(field "$floor_idle" wakeups)") more (0 of our own)"
 row "system calls, next 20 s stopped/idle" "${app_stopped_calls%% *}" "${floor_idle_calls%% *}" ""
@@ -281,7 +283,7 @@ echo "wake-ups: voluntary context switches (each one a thread going back to slee
 echo "  woken) summed over /proc/PID/task/*/status. By thread, running: $(threads "$app_running");"
 echo "  stopped: $(threads "$app_stopped"); floor: $(threads "$floor_running"), then $(threads "$floor_idle")"
 echo "system calls (strace -f -c, a separate 20 s window): Loomvane stopped: $app_stopped_calls"
-echo "  floor idle: $floor_idle_calls"
+echo "  floor stopped: $floor_idle_calls"
 
 # --- the chart benchmarks, when they are built ----------------------------------------------
 mapfile -t chart_benches < <(find "$build/bench" -path "$build/bench/startup" -prune -o \
@@ -289,8 +291,31 @@ mapfile -t chart_benches < <(find "$build/bench" -path "$build/bench/startup" -p
 for bench in "${chart_benches[@]}"; do
     echo
     echo "== ${bench#"$build"/} =="
-    QT_QPA_PLATFORM=offscreen "$bench" 2>&1 || echo "bench: ${bench##*/} failed"
+    QT_QPA_PLATFORM=offscreen "$bench" 2>&1 | tee "$work/${bench##*/}.txt" ||
+        echo "bench: ${bench##*/} failed"
 done
+# The window's figures against the floor's, measured by turns in the same run.
+if [[ -s $work/window_bench.txt ]]; then
+    echo
+    echo "== window against floor (median ratio, target) =="
+    awk '$1 ~ /^metric=/ { split($1, m, "="); split($2, v, "="); median[m[2]] = v[2] }
+        END {
+            n = split("render:0.85 update:1.7", goals, " ")
+            for (i = 1; i <= n; i++) {
+                split(goals[i], g, ":")
+                for (suffix in median) {
+                    if (index(suffix, g[1]) != 1) continue
+                    rest = substr(suffix, length(g[1]) + 1)
+                    if (rest != "" && substr(rest, 1, 1) != "_") continue
+                    base = "floor_" suffix
+                    if (median[base] > 0)
+                        printf "%-16s %8.1f us / %8.1f us = %.2f%s\n", suffix, median[suffix],
+                            median[base], median[suffix] / median[base],
+                            (rest == "" ? sprintf(" (<= %s)", g[2]) : "")
+                }
+            }
+        }' "$work/window_bench.txt" | sort
+fi
 if ((${#chart_benches[@]} == 0)); then
     echo
     echo "(no chart benchmark built under ${build#"$top"/}/bench)"
