@@ -52,7 +52,7 @@ void BM_FillImageOnly(benchmark::State& state)
 }
 BENCHMARK(BM_FillImageOnly);
 
-// A frame as the widget paints it, text widths and layouts remembered from the frame before.
+// A frame as the widget paints it: its layout, texts and base kept from the frame before.
 void BM_Frame20Bars(benchmark::State& state)
 {
     FullChart full;
@@ -86,11 +86,15 @@ void BM_Frame20BarsUncached(benchmark::State& state)
 }
 BENCHMARK(BM_Frame20BarsUncached);
 
+// The layout of 20 bars as the chart makes it once per tick, its texts already shaped.
 void BM_Geometry20Bars(benchmark::State& state)
 {
     FullChart full;
+    const PreparedTexts texts(full.chart.font());
+    const TextMeasure measure(QFontMetricsF(full.chart.font()), texts);
     for (auto _ : state)
-        benchmark::DoNotOptimize(full.chart.currentGeometry());
+        benchmark::DoNotOptimize(computeChartGeometry(full.series.bars(), full.series.seriesColor(),
+                                                      FrameSize, measure));
 }
 BENCHMARK(BM_Geometry20Bars);
 
