@@ -14,7 +14,8 @@ constexpr qint64 MaxLayerPixels = qint64(16) << 20;
 bool ChartLayer::fits(const Key& key) const
 {
     return !m_image.isNull() && key.scale == m_key.scale && key.dpiX == m_key.dpiX &&
-           key.dpiY == m_key.dpiY && key.colors == m_key.colors && key.font == m_key.font && sameBase(key.geometry, m_key.geometry);
+           key.dpiY == m_key.dpiY && key.colors == m_key.colors && key.font == m_key.font &&
+           sameBase(key.geometry, m_key.geometry);
 }
 
 void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
