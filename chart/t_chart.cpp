@@ -114,7 +114,7 @@ ChartGeometry layOut(const QList<TBarSeries*>& series, const QSize& size,
 
 } // namespace
 
-const ChartGeometry& TChart::currentGeometry() const
+ChartGeometry TChart::currentGeometry() const
 {
     // A hidden widget takes a new size at once but hears of it only when shown.
     if (!m_geometry || m_geometry->bounds.size() != QSizeF(size())) {
@@ -137,7 +137,7 @@ ChartColors TChart::currentColors() const
 void TChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const ChartGeometry& geometry = currentGeometry();
+    const ChartGeometry geometry = currentGeometry();
     const ChartColors colors = currentColors();
     m_layer.paint(painter, geometry, colors, font(), &texts());
     paintChartOverlay(painter, geometry, colors, font(), &texts());

@@ -53,7 +53,7 @@ public:
 
     // The layout paintEvent draws, for the present bars, size and font; made once per change
     // of any of them.
-    const loomvane::chart::ChartGeometry& currentGeometry() const;
+    loomvane::chart::ChartGeometry currentGeometry() const;
     loomvane::chart::ChartColors currentColors() const;
 
     QSize sizeHint() const override { return {400, 250}; }
