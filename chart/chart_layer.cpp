@@ -41,7 +41,12 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
         // The image's resolution is the target's, so fonts come out the same size in it.
         // Opaque, as the base covers every pixel: a window's backing store takes it as a plain
         // copy, and an image with alpha as one with every pixel opaque.
-        QImage image(pixels.size(), QImage::Format_RGB32);
+        // An image of the same size is drawn over again: the base covers every pixel, and a
+        // new one would cost mapping and faulting in half a megabyte on every change of axis.
+        QImage image = m_image.size() == pixels.size()
+                           ? std::move(m_image)
+                           : QImage(pixels.size(), QImage::Format_RGB32);
+        m_image = QImage();
         if (key.dpiX > 0 && key.dpiY > 0) {
             image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
             image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
