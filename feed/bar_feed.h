@@ -9,11 +9,14 @@
 
 namespace loomvane {
 
-// What the feed needs of a bar series.
+// What the feed needs of a bar series, and the colour value that means "the series' own".
 template <class S>
 concept BarSeries = requires(S& series, const S& view, int index, double x, double y,
                              const QString& label, quint32 color)
 {
+    {
+        S::DefaultColor
+        } -> std::convertible_to<quint32>;
     series.clear();
     {
         view.count()
@@ -49,8 +52,6 @@ concept Clock = requires(const C& clock)
 
 inline constexpr int MaxBars = 20;
 inline constexpr int MaxBarValue = 999;
-// "No colour of its own": the bar is drawn in the series' colour.
-inline constexpr quint32 DefaultBarColor = 0x20000000;
 inline constexpr char16_t BarLabelPattern[] = u"yyyy.mm.dd hh:nn:ss";
 
 // Start: reset the count, empty the series, then switch the timer on. When the timer cannot
@@ -78,7 +79,7 @@ void tickFeed(qint32& counter, S& series, R& random, const C& clock)
     const double x = counter;
     const double y = random.next(MaxBarValue + 1);
     const QString label = formatDateTime(BarLabelPattern, clock.now());
-    series.addXY(x, y, label, DefaultBarColor);
+    series.addXY(x, y, label, S::DefaultColor);
     ++counter;
 }
 

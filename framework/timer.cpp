@@ -39,8 +39,6 @@ void TTimer::update()
         timer_.stop();
         return;
     }
-    if (timer_.isActive() && timer_.interval() == interval_)
-        return; // already counting this period: switching on again must not restart it
     const bool fail = failNextStart_;
     failNextStart_ = false;
     if (!fail)

@@ -22,23 +22,6 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-bool holdsAmPmToken(QStringView pattern)
-{
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (startsWith(pattern, i, u"am/pm") || startsWith(pattern, i, u"a/p"))
-            return true;
-    }
-    return false;
-}
-
-// "AM/PM" gives "AM", "am/pm" gives "am": the case follows the token's first letter.
-QString amPmText(QStringView token, bool pm)
-{
-    const QString text = token.size() == 5 ? (pm ? QStringLiteral("pm") : QStringLiteral("am"))
-                                           : (pm ? QStringLiteral("p") : QStringLiteral("a"));
-    return token.front().isUpper() ? text.toUpper() : text;
-}
-
 } // namespace
 
 QString formatDateTime(QStringView pattern, const QDateTime& dateTime,
@@ -46,7 +29,6 @@ QString formatDateTime(QStringView pattern, const QDateTime& dateTime,
 {
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
-    const bool twelveHour = holdsAmPmToken(pattern);
 
     QString out;
     out.reserve(pattern.size() + 8);
@@ -72,10 +54,7 @@ QString formatDateTime(QStringView pattern, const QDateTime& dateTime,
             i += 2;
             afterHour = false;
         } else if (startsWith(pattern, i, u"hh")) {
-            int hour = time.hour();
-            if (twelveHour)
-                hour = hour % 12 == 0 ? 12 : hour % 12;
-            out += twoDigits(hour);
+            out += twoDigits(time.hour());
             i += 2;
             afterHour = true;
         } else if (startsWith(pattern, i, u"nn")) {
@@ -85,11 +64,6 @@ QString formatDateTime(QStringView pattern, const QDateTime& dateTime,
         } else if (startsWith(pattern, i, u"ss")) {
             out += twoDigits(time.second());
             i += 2;
-            afterHour = false;
-        } else if (startsWith(pattern, i, u"am/pm") || startsWith(pattern, i, u"a/p")) {
-            const qsizetype length = startsWith(pattern, i, u"am/pm") ? 5 : 3;
-            out += amPmText(pattern.sliced(i, length), time.hour() >= 12);
-            i += length;
             afterHour = false;
         } else if (pattern[i] == u':') {
             out += settings.timeSeparator;

@@ -21,6 +21,8 @@ struct FakeBar
 class FakeSeries
 {
 public:
+    static constexpr quint32 DefaultColor = 0x20000000;
+
     void clear()
     {
         log.append("clear");

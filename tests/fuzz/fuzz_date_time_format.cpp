@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool plain = !pattern.contains(u':') && pattern.toLower() == pattern &&
                        !pattern.contains(u"yyyy") && !pattern.contains(u"mm") &&
                        !pattern.contains(u"dd") && !pattern.contains(u"hh") &&
-                       !pattern.contains(u"nn") && !pattern.contains(u"ss") &&
-                       !pattern.contains(u"a/p") && !pattern.contains(u"am/pm");
+                       !pattern.contains(u"nn") && !pattern.contains(u"ss");
     if (plain && out != pattern)
         std::abort();
 
