@@ -15,7 +15,7 @@ class TButton : public QPushButton
     Q_PROPERTY(loomvane::NotifyEvent OnClick READ onClick WRITE setOnClick)
 
 public:
-    Q_INVOKABLE explicit TButton(QObject* owner = nullptr);
+    explicit TButton(QObject* owner = nullptr);
 
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);

@@ -27,11 +27,6 @@ void TFont::setHeight(int height)
     emit changed();
 }
 
-void TFont::setCharset(Charset charset)
-{
-    charset_ = charset;
-}
-
 void TFont::setColor(TColor color)
 {
     if (color == color_)

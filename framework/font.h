@@ -14,19 +14,12 @@ class TFont : public QObject
     Q_OBJECT
     Q_PROPERTY(QString Name READ name WRITE setName)
     Q_PROPERTY(int Height READ height WRITE setHeight)
-    Q_PROPERTY(Charset Charset READ charset WRITE setCharset)
     Q_PROPERTY(loomvane::TColor Color READ color WRITE setColor)
     Q_PROPERTY(Styles Style READ style WRITE setStyle)
+    // Read and kept (see layout_reader.h): Qt picks the script from the text itself.
+    Q_CLASSINFO("LayoutDeclared", "Charset")
 
 public:
-    // Recorded only: Qt picks the script from the text itself.
-    enum Charset {
-        ANSI_CHARSET = 0,
-        DEFAULT_CHARSET = 1,
-        SYMBOL_CHARSET = 2,
-        OEM_CHARSET = 255,
-    };
-    Q_ENUM(Charset)
     enum StyleFlag {
         fsBold = 0x1,
         fsItalic = 0x2,
@@ -36,7 +29,7 @@ public:
     Q_DECLARE_FLAGS(Styles, StyleFlag)
     Q_FLAG(Styles)
 
-    Q_INVOKABLE explicit TFont(QObject* owner = nullptr);
+    explicit TFont(QObject* owner = nullptr);
 
     QString name() const { return name_; }
     void setName(const QString& name);
@@ -44,8 +37,6 @@ public:
     // desktop's size.
     int height() const { return height_; }
     void setHeight(int height);
-    Charset charset() const { return charset_; }
-    void setCharset(Charset charset);
     TColor color() const { return color_; }
     void setColor(TColor color);
     Styles style() const { return style_; }
@@ -62,7 +53,6 @@ signals:
 private:
     QString name_;
     int height_ = 0;
-    Charset charset_ = DEFAULT_CHARSET;
     TColor color_ = TColor::fromRole(QPalette::WindowText);
     Styles style_;
 };

@@ -28,12 +28,13 @@ class TForm : public QWidget
     Q_PROPERTY(loomvane::TFont* Font READ fontSettings CONSTANT)
     Q_PROPERTY(int PixelsPerInch READ pixelsPerInch WRITE setPixelsPerInch)
     Q_PROPERTY(int TextHeight READ textHeight WRITE setTextHeight)
-    Q_PROPERTY(bool OldCreateOrder READ oldCreateOrder WRITE setOldCreateOrder)
     Q_PROPERTY(bool Scaled READ isScaled WRITE setScaled)
     Q_PROPERTY(bool AutoScroll READ autoScroll WRITE setAutoScroll)
+    // Read and kept (see layout_reader.h), but this form creates in one order only.
+    Q_CLASSINFO("LayoutDeclared", "OldCreateOrder")
 
 public:
-    Q_INVOKABLE explicit TForm(QWidget* parent = nullptr);
+    explicit TForm(QWidget* parent = nullptr);
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
@@ -55,8 +56,6 @@ public:
     void setPixelsPerInch(int dpi) { pixelsPerInch_ = dpi; }
     int textHeight() const { return textHeight_; }
     void setTextHeight(int height) { textHeight_ = height; }
-    bool oldCreateOrder() const { return oldCreateOrder_; }
-    void setOldCreateOrder(bool on) { oldCreateOrder_ = on; }
     bool isScaled() const { return scaled_; }
     void setScaled(bool on) { scaled_ = on; }
     bool autoScroll() const { return autoScroll_; }
@@ -94,7 +93,6 @@ private:
     TColor color_ = TColor::fromRole(QPalette::Window);
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
-    bool oldCreateOrder_ = false;
     bool scaled_ = true;
     bool autoScroll_ = true;
 };

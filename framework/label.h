@@ -12,7 +12,7 @@ class TLabel : public QLabel
     Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
 
 public:
-    Q_INVOKABLE explicit TLabel(QObject* owner = nullptr);
+    explicit TLabel(QObject* owner = nullptr);
 
     QString caption() const { return text(); }
     void setCaption(const QString& caption);

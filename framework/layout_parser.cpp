@@ -2,7 +2,6 @@
 
 #include "exceptions.h"
 
-#include <cmath>
 #include <limits>
 
 namespace loomvane {
@@ -16,12 +15,11 @@ namespace {
 
 struct Token
 {
-    enum Kind { End, Identifier, Integer, Real, String, Symbol };
+    enum Kind { End, Identifier, Integer, String, Symbol };
     Kind kind = End;
     int line = 1;
     QString text; // Identifier, String; the symbol itself for Symbol
     qint64 integer = 0;
-    double real = 0;
 };
 
 bool isAsciiLetter(QChar c)
@@ -32,17 +30,6 @@ bool isAsciiLetter(QChar c)
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-int hexDigit(QChar c)
-{
-    if (isDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
 }
 
 // How a character is named in a message: printable ASCII as itself, anything else by code.
@@ -68,9 +55,8 @@ public:
         const QChar c = text_[pos_];
         if (isAsciiLetter(c))
             return identifier(token);
-        if (isDigit(c) || c == u'$' ||
-            ((c == u'-' || c == u'+') && pos_ + 1 < text_.size() &&
-             (isDigit(text_[pos_ + 1]) || text_[pos_ + 1] == u'$')))
+        if (isDigit(c) ||
+            ((c == u'-' || c == u'+') && pos_ + 1 < text_.size() && isDigit(text_[pos_ + 1])))
             return number(token);
         if (c == u'\'')
             return string(token);
@@ -119,62 +105,24 @@ private:
 
     Token number(Token& token)
     {
-        const qsizetype start = pos_;
         const bool negative = text_[pos_] == u'-';
         if (text_[pos_] == u'-' || text_[pos_] == u'+')
             ++pos_;
-        // Magnitudes up to 2^63 - 1 are kept exactly; conversion checks the target's range.
+        // Magnitudes up to 2^63 - 1 are kept exactly; the reader checks the setting's range.
         constexpr qint64 limit = std::numeric_limits<qint64>::max();
         qint64 value = 0;
-        if (text_[pos_] == u'$') {
-            ++pos_;
-            int digits = 0;
-            for (int d; pos_ < text_.size() && (d = hexDigit(text_[pos_])) >= 0; ++pos_, ++digits) {
-                if (value > (limit - d) / 16)
-                    fail(QStringLiteral("number too large"));
-                value = value * 16 + d;
-            }
-            if (digits == 0)
-                fail(QStringLiteral("'$' without hexadecimal digits"));
-        } else {
-            for (; pos_ < text_.size() && isDigit(text_[pos_]); ++pos_) {
-                const int d = text_[pos_].unicode() - u'0';
-                if (value > (limit - d) / 10)
-                    fail(QStringLiteral("number too large"));
-                value = value * 10 + d;
-            }
-            if (pos_ + 1 < text_.size() && text_[pos_] == u'.' && isDigit(text_[pos_ + 1]))
-                return real(token, start);
+        for (; pos_ < text_.size() && isDigit(text_[pos_]); ++pos_) {
+            const int d = text_[pos_].unicode() - u'0';
+            if (value > (limit - d) / 10)
+                fail(QStringLiteral("number too large"));
+            value = value * 10 + d;
         }
-        if (pos_ < text_.size() && (isAsciiLetter(text_[pos_]) || isDigit(text_[pos_])))
+        // Whole numbers only: 1.5 or 12ab is one malformed word, not a number and a name.
+        if (pos_ < text_.size() &&
+            (isAsciiLetter(text_[pos_]) || isDigit(text_[pos_]) || text_[pos_] == u'.'))
             fail(QStringLiteral("malformed number"));
         token.kind = Token::Integer;
         token.integer = negative ? -value : value;
-        return token;
-    }
-
-    Token real(Token& token, qsizetype start)
-    {
-        ++pos_; // the '.'
-        while (pos_ < text_.size() && isDigit(text_[pos_]))
-            ++pos_;
-        if (pos_ < text_.size() && (text_[pos_] == u'e' || text_[pos_] == u'E')) {
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == u'-' || text_[pos_] == u'+'))
-                ++pos_;
-            if (pos_ >= text_.size() || !isDigit(text_[pos_]))
-                fail(QStringLiteral("malformed number"));
-            while (pos_ < text_.size() && isDigit(text_[pos_]))
-                ++pos_;
-        }
-        if (pos_ < text_.size() && (isAsciiLetter(text_[pos_]) || isDigit(text_[pos_])))
-            fail(QStringLiteral("malformed number"));
-        bool ok = false;
-        const double value = text_.sliced(start, pos_ - start).toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            fail(QStringLiteral("number out of range"));
-        token.kind = Token::Real;
-        token.real = value;
         return token;
     }
 
@@ -246,7 +194,6 @@ private:
         case Token::Identifier:
             return QStringLiteral("'%1'").arg(token.text);
         case Token::Integer:
-        case Token::Real:
             return QStringLiteral("number");
         case Token::String:
             return QStringLiteral("string");
@@ -333,10 +280,6 @@ private:
         case Token::Integer:
             result.kind = LayoutValue::Integer;
             result.integer = current_.integer;
-            break;
-        case Token::Real:
-            result.kind = LayoutValue::Real;
-            result.real = current_.real;
             break;
         case Token::String:
             result.kind = LayoutValue::String;

@@ -9,13 +9,12 @@ namespace loomvane {
 // One value of a setting, as written.
 struct LayoutValue
 {
-    enum Kind { Integer, Real, String, Identifier, Set, List };
+    enum Kind { Integer, String, Identifier, Set, List };
     Kind kind = Integer;
     int line = 0;
     qint64 integer = 0;
-    double real = 0;
     QString text;                   // String and Identifier
-    std::vector<LayoutValue> items; // Set (identifiers) and List (scalars)
+    std::vector<LayoutValue> items; // Set (identifiers) and List (integers or strings)
 };
 
 // `Path.To.Setting = value`
@@ -43,10 +42,10 @@ inline constexpr int MaxLayoutObjects = 1000;
 //
 //   object Form1: TForm1            // one root object
 //     Caption = 'It''s'             // strings in single quotes, '' for a quote
-//     Left = -8                     // integers (also $1F hex), reals (0.5)
+//     Left = -8                     // whole numbers, with an optional sign
 //     Visible = True                // identifiers: True/False, enum names, colour names
 //     Font.Style = [fsBold, fsItalic]   // sets of identifiers
-//     PrintMargins = (15 22 15 22)  // lists of integers, reals or strings, may span lines
+//     PrintMargins = (15 22 15 22)  // lists of whole numbers or strings, may span lines
 //     object Button1: TButton
 //       OnClick = Button1Click
 //     end

@@ -45,6 +45,20 @@ QMetaProperty findSetting(const QObject& object, const QString& name)
     return meta->property(meta->indexOfProperty(name.toLatin1().constData()));
 }
 
+// A setting a class declares without modelling it (Q_CLASSINFO("LayoutDeclared", "A,B")):
+// read and kept as a dynamic property, but it changes nothing.
+bool isDeclared(const QObject& object, const QString& name)
+{
+    const QMetaObject* meta = object.metaObject();
+    for (int i = 0; i < meta->classInfoCount(); ++i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        if (qstrcmp(info.name(), "LayoutDeclared") == 0 &&
+            QByteArray(info.value()).split(',').contains(name.toLatin1()))
+            return true;
+    }
+    return false;
+}
+
 [[noreturn]] void fail(int line, const QString& message)
 {
     throw Exception(lineMessage(line, message));
@@ -130,9 +144,8 @@ private:
 
     void setField(const QMetaProperty& field, QObject* value)
     {
-        QVariant v(field.metaType());
-        *static_cast<QObject**>(v.data()) = value;
-        writePropertyDirect(root_, field, std::move(v));
+        // A variant of the field's own pointer type: the class was checked above.
+        field.write(&root_, QVariant(field.metaType(), &value));
     }
 
     void applySettings(QObject& object, const LayoutObject& node)
@@ -160,6 +173,11 @@ private:
         }
         const QMetaProperty property = findSetting(*target, segments.back());
         if (!property.isValid()) {
+            if (isDeclared(*target, segments.back())) {
+                target->setProperty(segments.back().toLatin1().constData(),
+                                    declaredVariant(setting.value, setting.path));
+                return;
+            }
             if (segments.size() == 1 && target->isWidgetType() && target != &root_ &&
                 applyWidgetSetting(static_cast<QWidget&>(*target), setting))
                 return;
@@ -174,13 +192,11 @@ private:
                                    .arg(setting.path, node.className));
         const QVariant value = type == QMetaType::fromType<NotifyEvent>()
                                    ? QVariant::fromValue(handler(setting))
-                                   : convertLayoutValue(setting.value, property, setting.path);
-        try {
-            writePropertyDirect(*target, property, value);
-        } catch (const Exception& e) {
+                                   : layoutVariant(setting.value, property, setting.path);
+        if (!property.write(target, value))
             fail(setting.line,
-                 QStringLiteral("%1 of %2: %3").arg(setting.path, node.className, e.message()));
-        }
+                 QStringLiteral("'%1' of %2 cannot take that value (it is a %3)")
+                     .arg(setting.path, node.className, QString::fromLatin1(type.name())));
     }
 
     NotifyEvent handler(const LayoutSetting& setting)
@@ -251,11 +267,8 @@ private:
 
     void rollBack() noexcept
     {
-        try {
-            for (const QMetaProperty& field : fields_)
-                setField(field, nullptr);
-        } catch (...) {
-        }
+        for (const QMetaProperty& field : fields_)
+            setField(field, nullptr);
         for (auto it = created_.rbegin(); it != created_.rend(); ++it)
             delete it->data(); // null when its owner went first
     }

@@ -3,274 +3,213 @@
 #include "color.h"
 #include "exceptions.h"
 
-#include <QColor>
 #include <QGuiApplication>
+#include <QList>
 #include <QMetaEnum>
-#include <QPalette>
 #include <QStringList>
-#include <cstring>
 #include <limits>
-#include <type_traits>
+#include <optional>
+#include <utility>
 
 namespace loomvane {
 namespace {
 
-class Converter
+[[noreturn]] void fail(const LayoutValue& at, const QString& message)
 {
-public:
-    Converter(const LayoutValue& value, const QMetaProperty& property, const QString& name)
-        : value_(value), property_(property), name_(name)
-    {
+    throw Exception(lineMessage(at.line, message));
+}
+
+[[noreturn]] void expected(const LayoutValue& at, const QString& name, const QString& what)
+{
+    fail(at, QStringLiteral("'%1' needs %2").arg(name, what));
+}
+
+template <class T> std::pair<qint64, quint64> rangeOf()
+{
+    return {static_cast<qint64>(std::numeric_limits<T>::min()),
+            static_cast<quint64>(std::numeric_limits<T>::max())};
+}
+
+// The range of the integer types Qt would narrow without a word; nothing for other types.
+std::optional<std::pair<qint64, quint64>> integerRange(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+        return rangeOf<int>();
+    case QMetaType::UInt:
+        return rangeOf<uint>();
+    case QMetaType::Short:
+        return rangeOf<short>();
+    case QMetaType::UShort:
+        return rangeOf<ushort>();
+    case QMetaType::LongLong:
+        return rangeOf<qlonglong>();
+    case QMetaType::ULongLong:
+        return rangeOf<qulonglong>();
+    default:
+        return std::nullopt;
     }
+}
 
-    QVariant convert() const
-    {
-        const QMetaType type = property_.metaType();
-        if (property_.isFlagType())
-            return enumValue(flags());
-        if (property_.isEnumType())
-            return enumValue(enumerator());
-        switch (type.id()) {
-        case QMetaType::Bool:
-            return boolean();
-        case QMetaType::Int:
-            return QVariant::fromValue(integer<int>());
-        case QMetaType::UInt:
-            return QVariant::fromValue(integer<uint>());
-        case QMetaType::Short:
-            return QVariant::fromValue(integer<short>());
-        case QMetaType::UShort:
-            return QVariant::fromValue(integer<ushort>());
-        case QMetaType::LongLong:
-            return QVariant::fromValue(integer<qlonglong>());
-        case QMetaType::ULongLong:
-            return QVariant::fromValue(integer<qulonglong>());
-        case QMetaType::Double:
-            return QVariant::fromValue(real(value_));
-        case QMetaType::Float:
-            return QVariant::fromValue(static_cast<float>(real(value_)));
-        case QMetaType::QString:
-            return string(value_);
-        case QMetaType::QStringList:
-            return stringList();
-        case QMetaType::QColor:
-            return QVariant::fromValue(color().resolve(QGuiApplication::palette()));
-        default:
-            break;
-        }
-        if (type == QMetaType::fromType<TColor>())
-            return QVariant::fromValue(color());
-        if (type == QMetaType::fromType<QList<int>>())
-            return QVariant::fromValue(integerList());
-        if (type == QMetaType::fromType<QList<double>>())
-            return QVariant::fromValue(realList());
-        fail(value_, QStringLiteral("setting '%1' has a type a layout cannot give (%2)")
-                         .arg(name_, QString::fromLatin1(type.name())));
+qint64 checkedInteger(const LayoutValue& value, const QString& name,
+                      std::pair<qint64, quint64> range)
+{
+    if (value.kind != LayoutValue::Integer)
+        expected(value, name, QStringLiteral("a whole number"));
+    if (value.integer < range.first ||
+        (value.integer >= 0 && static_cast<quint64>(value.integer) > range.second))
+        fail(value, QStringLiteral("%1 is out of range for '%2'").arg(value.integer).arg(name));
+    return value.integer;
+}
+
+std::optional<bool> truthOf(const LayoutValue& value)
+{
+    if (value.kind == LayoutValue::Identifier) {
+        if (value.text.compare(u"True", Qt::CaseInsensitive) == 0)
+            return true;
+        if (value.text.compare(u"False", Qt::CaseInsensitive) == 0)
+            return false;
     }
+    return std::nullopt;
+}
 
-    [[noreturn]] static void fail(const LayoutValue& at, const QString& message)
-    {
-        throw Exception(lineMessage(at.line, message));
+QString choices(const QMetaEnum& meta)
+{
+    QStringList names;
+    for (int i = 0; i < meta.keyCount(); ++i)
+        names.append(QString::fromLatin1(meta.key(i)));
+    return names.join(QStringLiteral(", "));
+}
+
+void checkKey(const LayoutValue& item, const QMetaEnum& meta, const QString& name)
+{
+    bool known = false;
+    meta.keyToValue(item.text.toLatin1().constData(), &known);
+    if (!known)
+        fail(
+            item,
+            QStringLiteral("'%1' is not a value of '%2' (%3)").arg(item.text, name, choices(meta)));
+}
+
+QVariant enumName(const LayoutValue& value, const QMetaEnum& meta, const QString& name)
+{
+    if (value.kind != LayoutValue::Identifier)
+        expected(value, name, QStringLiteral("one of %1").arg(choices(meta)));
+    checkKey(value, meta, name);
+    return value.text;
+}
+
+QVariant flagNames(const LayoutValue& value, const QMetaEnum& meta, const QString& name)
+{
+    if (value.kind != LayoutValue::Set)
+        expected(value, name, QStringLiteral("a set in brackets of %1").arg(choices(meta)));
+    QStringList names;
+    for (const LayoutValue& item : value.items) {
+        checkKey(item, meta, name);
+        names.append(item.text);
     }
+    // Qt reads "" as no key at all rather than as no flags.
+    return names.isEmpty() ? QVariant(0) : QVariant(names.join(u'|'));
+}
 
-    [[noreturn]] void expected(const LayoutValue& at, const QString& what) const
-    {
-        fail(at, QStringLiteral("'%1' needs %2").arg(name_, what));
+QVariant colour(const LayoutValue& value, const QString& name)
+{
+    if (value.kind != LayoutValue::Identifier)
+        expected(value, name, QStringLiteral("a colour name such as clBlack"));
+    const std::optional<TColor> known = TColor::fromName(value.text);
+    if (!known)
+        fail(value, QStringLiteral("unknown colour '%1' for '%2'").arg(value.text, name));
+    return QVariant::fromValue(*known);
+}
+
+// A list takes the kind of its first item: whole numbers or strings.
+QVariant list(const LayoutValue& value, const QString& name)
+{
+    const bool numbers = !value.items.empty() && value.items.front().kind == LayoutValue::Integer;
+    QList<int> integers;
+    QStringList strings;
+    for (const LayoutValue& item : value.items) {
+        if (numbers)
+            integers.append(static_cast<int>(checkedInteger(item, name, rangeOf<int>())));
+        else if (item.kind == LayoutValue::String)
+            strings.append(item.text);
+        else
+            expected(item, name, QStringLiteral("a string in single quotes"));
     }
+    return numbers ? QVariant::fromValue(integers) : QVariant(strings);
+}
 
-    template <class T> T integer() const { return integerOf<T>(value_); }
-
-    QVariant boolean() const
-    {
-        if (value_.kind == LayoutValue::Identifier) {
-            if (value_.text.compare(u"True", Qt::CaseInsensitive) == 0)
-                return true;
-            if (value_.text.compare(u"False", Qt::CaseInsensitive) == 0)
-                return false;
-        }
-        expected(value_, QStringLiteral("True or False"));
-    }
-
-    template <class T> T integerOf(const LayoutValue& at) const
-    {
-        if (at.kind != LayoutValue::Integer)
-            expected(at, QStringLiteral("a whole number"));
-        using Limits = std::numeric_limits<T>;
-        // Compare in the widest type that holds both ranges.
-        if constexpr (std::is_signed_v<T>) {
-            if (at.integer < static_cast<qint64>(Limits::min()) ||
-                at.integer > static_cast<qint64>(Limits::max()))
-                fail(at, QStringLiteral("%1 is out of range for '%2'").arg(at.integer).arg(name_));
-        } else {
-            if (at.integer < 0 || static_cast<quint64>(at.integer) > Limits::max())
-                fail(at, QStringLiteral("%1 is out of range for '%2'").arg(at.integer).arg(name_));
-        }
-        return static_cast<T>(at.integer);
-    }
-
-    double real(const LayoutValue& at) const
-    {
-        if (at.kind == LayoutValue::Integer)
-            return static_cast<double>(at.integer);
-        if (at.kind == LayoutValue::Real)
-            return at.real;
-        expected(at, QStringLiteral("a number"));
-    }
-
-    QString string(const LayoutValue& at) const
-    {
-        if (at.kind != LayoutValue::String)
-            expected(at, QStringLiteral("a string in single quotes"));
-        return at.text;
-    }
-
-    QStringList stringList() const
-    {
-        if (value_.kind == LayoutValue::String)
-            return {value_.text};
-        if (value_.kind != LayoutValue::List)
-            expected(value_, QStringLiteral("a list of strings in parentheses"));
-        QStringList result;
-        for (const LayoutValue& item : value_.items)
-            result.append(string(item));
-        return result;
-    }
-
-    QList<int> integerList() const
-    {
-        if (value_.kind != LayoutValue::List)
-            expected(value_, QStringLiteral("a list of whole numbers in parentheses"));
-        QList<int> result;
-        for (const LayoutValue& item : value_.items)
-            result.append(integerOf<int>(item));
-        return result;
-    }
-
-    QList<double> realList() const
-    {
-        if (value_.kind != LayoutValue::List)
-            expected(value_, QStringLiteral("a list of numbers in parentheses"));
-        QList<double> result;
-        for (const LayoutValue& item : value_.items)
-            result.append(real(item));
-        return result;
-    }
-
-    TColor color() const
-    {
-        if (value_.kind == LayoutValue::Identifier) {
-            if (const auto known = TColor::fromName(value_.text))
-                return *known;
-            fail(value_, QStringLiteral("unknown colour '%1' for '%2'").arg(value_.text, name_));
-        }
-        expected(value_, QStringLiteral("a colour name such as clBlack"));
-    }
-
-    QString choices(const QMetaEnum& meta) const
-    {
-        QStringList names;
-        for (int i = 0; i < meta.keyCount(); ++i)
-            names.append(QString::fromLatin1(meta.key(i)));
-        return names.join(QStringLiteral(", "));
-    }
-
-    qint64 enumerator() const
-    {
-        const QMetaEnum meta = property_.enumerator();
-        if (value_.kind != LayoutValue::Identifier)
-            expected(value_, QStringLiteral("one of %1").arg(choices(meta)));
-        bool ok = false;
-        const int v = meta.keyToValue(value_.text.toLatin1().constData(), &ok);
-        if (!ok)
-            fail(value_, QStringLiteral("'%1' is not a value of '%2' (%3)")
-                             .arg(value_.text, name_, choices(meta)));
-        return v;
-    }
-
-    qint64 flags() const
-    {
-        const QMetaEnum meta = property_.enumerator();
-        if (value_.kind != LayoutValue::Set)
-            expected(value_, QStringLiteral("a set in brackets of %1").arg(choices(meta)));
-        qint64 result = 0;
-        for (const LayoutValue& item : value_.items) {
-            bool ok = false;
-            const int v = meta.keyToValue(item.text.toLatin1().constData(), &ok);
-            if (!ok)
-                fail(item, QStringLiteral("'%1' is not a value of '%2' (%3)")
-                               .arg(item.text, name_, choices(meta)));
-            result |= static_cast<quint32>(v);
-        }
-        return result;
-    }
-
-    // An enum or QFlags value is an integer of the type's own size.
-    QVariant enumValue(qint64 v) const
-    {
-        const QMetaType type = property_.metaType();
-        QVariant result(type);
-        void* data = result.data();
-        switch (type.sizeOf()) {
-        case 1: {
-            const auto narrow = static_cast<qint8>(v);
-            std::memcpy(data, &narrow, 1);
-            break;
-        }
-        case 2: {
-            const auto narrow = static_cast<qint16>(v);
-            std::memcpy(data, &narrow, 2);
-            break;
-        }
-        case 4: {
-            const auto narrow = static_cast<qint32>(v);
-            std::memcpy(data, &narrow, 4);
-            break;
-        }
-        case 8:
-            std::memcpy(data, &v, 8);
-            break;
-        default:
-            fail(value_, QStringLiteral("setting '%1' has an enumeration type a layout cannot "
-                                        "give (%2)")
-                             .arg(name_, QString::fromLatin1(type.name())));
-        }
-        return result;
-    }
-
-    const LayoutValue& value_;
-    const QMetaProperty& property_;
-    const QString& name_;
-};
+void registerColourConversion()
+{
+    static const bool registered = QMetaType::registerConverter<TColor, QColor>(
+        [](const TColor& c) { return c.resolve(QGuiApplication::palette()); });
+    Q_UNUSED(registered);
+}
 
 } // namespace
 
-QVariant convertLayoutValue(const LayoutValue& value, const QMetaProperty& property,
-                            const QString& settingName)
+QVariant layoutVariant(const LayoutValue& value, const QMetaProperty& property,
+                       const QString& settingName)
 {
-    return Converter(value, property, settingName).convert();
+    const QMetaType type = property.metaType();
+    if (property.isFlagType())
+        return flagNames(value, property.enumerator(), settingName);
+    if (property.isEnumType())
+        return enumName(value, property.enumerator(), settingName);
+    if (type.id() == QMetaType::Bool)
+        return layoutBool(value, settingName);
+    if (const auto range = integerRange(type))
+        return checkedInteger(value, settingName, *range);
+    if (type == QMetaType::fromType<TColor>() || type.id() == QMetaType::QColor) {
+        registerColourConversion();
+        return colour(value, settingName);
+    }
+    switch (value.kind) {
+    case LayoutValue::Integer:
+        return value.integer;
+    case LayoutValue::String:
+        return value.text;
+    case LayoutValue::List:
+        return list(value, settingName);
+    case LayoutValue::Identifier:
+    case LayoutValue::Set:
+        break;
+    }
+    fail(value, QStringLiteral("'%1' cannot be given a name or a set").arg(settingName));
+}
+
+QVariant declaredVariant(const LayoutValue& value, const QString& settingName)
+{
+    if (const std::optional<bool> truth = truthOf(value))
+        return *truth;
+    switch (value.kind) {
+    case LayoutValue::Integer:
+        return value.integer;
+    case LayoutValue::String:
+    case LayoutValue::Identifier:
+        return value.text;
+    case LayoutValue::Set: {
+        QStringList names;
+        for (const LayoutValue& item : value.items)
+            names.append(item.text);
+        return names;
+    }
+    case LayoutValue::List:
+        return list(value, settingName);
+    }
+    return {};
 }
 
 int layoutInt(const LayoutValue& value, const QString& settingName)
 {
-    const QMetaProperty none;
-    return Converter(value, none, settingName).integer<int>();
+    return static_cast<int>(checkedInteger(value, settingName, rangeOf<int>()));
 }
 
 bool layoutBool(const LayoutValue& value, const QString& settingName)
 {
-    const QMetaProperty none;
-    return Converter(value, none, settingName).boolean().toBool();
-}
-
-void writePropertyDirect(QObject& object, const QMetaProperty& property, QVariant value)
-{
-    // The argument layout QMetaProperty::write uses: the value itself (or the QVariant for a
-    // QVariant property), the variant, a status and flags.
-    void* data = property.metaType() == QMetaType::fromType<QVariant>() ? &value : value.data();
-    int status = -1;
-    int flags = 0;
-    void* argv[] = {data, &value, &status, &flags};
-    object.qt_metacall(QMetaObject::WriteProperty, property.propertyIndex(), argv);
+    if (const std::optional<bool> truth = truthOf(value))
+        return *truth;
+    expected(value, settingName, QStringLiteral("True or False"));
 }
 
 } // namespace loomvane

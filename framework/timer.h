@@ -19,7 +19,7 @@ class TTimer : public QObject
 public:
     static constexpr int DefaultInterval = 1000;
 
-    Q_INVOKABLE explicit TTimer(QObject* owner = nullptr);
+    explicit TTimer(QObject* owner = nullptr);
 
     bool isEnabled() const { return enabled_; }
     // Throws EOutOfResources ("Not enough timers available") when the timer cannot start;

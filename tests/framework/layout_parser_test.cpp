@@ -25,8 +25,7 @@ TEST(LayoutParser, ReadsObjectsSettingsAndEveryKindOfValue)
 {
     const LayoutObject root = parseLayout(uR"(object Form1: TForm1
   Left = -192
-  Mask = $FF
-  Ratio = 0.25
+  Top = +8
   Caption = 'It''s ä'
   Visible = False
   Font.Style = [fsBold, fsItalic]
@@ -45,28 +44,26 @@ end
 )");
     EXPECT_EQ(root.name, QStringLiteral("Form1"));
     EXPECT_EQ(root.className, QStringLiteral("TForm1"));
-    ASSERT_EQ(root.settings.size(), 9u);
+    ASSERT_EQ(root.settings.size(), 8u);
     EXPECT_EQ(root.settings[0].value.integer, -192);
-    EXPECT_EQ(root.settings[1].value.integer, 255);
-    EXPECT_EQ(root.settings[2].value.kind, LayoutValue::Real);
-    EXPECT_DOUBLE_EQ(root.settings[2].value.real, 0.25);
-    EXPECT_EQ(root.settings[3].value.text, QStringLiteral("It's ä"));
-    EXPECT_EQ(root.settings[4].value.kind, LayoutValue::Identifier);
-    EXPECT_EQ(root.settings[5].path, QStringLiteral("Font.Style"));
-    ASSERT_EQ(root.settings[5].value.items.size(), 2u);
-    EXPECT_EQ(root.settings[5].value.items[1].text, QStringLiteral("fsItalic"));
-    EXPECT_EQ(root.settings[6].value.kind, LayoutValue::Set);
-    EXPECT_TRUE(root.settings[6].value.items.empty());
-    ASSERT_EQ(root.settings[7].value.items.size(), 4u);
-    EXPECT_EQ(root.settings[7].value.items[2].integer, -15);
-    EXPECT_EQ(root.settings[7].value.items[2].line, 10);
-    EXPECT_EQ(root.settings[8].value.items[1].text, QStringLiteral("b"));
+    EXPECT_EQ(root.settings[1].value.integer, 8);
+    EXPECT_EQ(root.settings[2].value.text, QStringLiteral("It's ä"));
+    EXPECT_EQ(root.settings[3].value.kind, LayoutValue::Identifier);
+    EXPECT_EQ(root.settings[4].path, QStringLiteral("Font.Style"));
+    ASSERT_EQ(root.settings[4].value.items.size(), 2u);
+    EXPECT_EQ(root.settings[4].value.items[1].text, QStringLiteral("fsItalic"));
+    EXPECT_EQ(root.settings[5].value.kind, LayoutValue::Set);
+    EXPECT_TRUE(root.settings[5].value.items.empty());
+    ASSERT_EQ(root.settings[6].value.items.size(), 4u);
+    EXPECT_EQ(root.settings[6].value.items[2].integer, -15);
+    EXPECT_EQ(root.settings[6].value.items[2].line, 9);
+    EXPECT_EQ(root.settings[7].value.items[1].text, QStringLiteral("b"));
     ASSERT_EQ(root.children.size(), 2u);
-    EXPECT_EQ(root.children[0].line, 12);
+    EXPECT_EQ(root.children[0].line, 11);
     ASSERT_EQ(root.children[0].children.size(), 1u);
     const LayoutSetting& order = root.children[0].children[0].settings.at(0);
     EXPECT_EQ(order.path, QStringLiteral("XValues.Order"));
-    EXPECT_EQ(order.line, 14);
+    EXPECT_EQ(order.line, 13);
     EXPECT_EQ(root.children[1].name, QStringLiteral("Button1"));
 }
 
@@ -121,13 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: unexpected character U+00E4"},
         BadSyntax{"NumberTooLarge", u"object F: T\n  Left = 99999999999999999999\nend",
                   "line 2: number too large"},
-        BadSyntax{"HexTooLarge", u"object F: T\n  Left = $FFFFFFFFFFFFFFFFF\nend",
+        BadSyntax{"NegativeTooLarge", u"object F: T\n  Left = -99999999999999999999\nend",
                   "line 2: number too large"},
-        BadSyntax{"DollarAlone", u"object F: T\n  Left = $\nend",
-                  "line 2: '$' without hexadecimal digits"},
+        BadSyntax{"HexIsNoNumber", u"object F: T\n  Left = $FF\nend",
+                  "line 2: unexpected character '$'"},
         BadSyntax{"LetterInNumber", u"object F: T\n  Left = 12ab\nend", "line 2: malformed number"},
-        BadSyntax{"RealOverflow", u"object F: T\n  Ratio = 1.0e999\nend",
-                  "line 2: number out of range"},
+        BadSyntax{"RealIsNoNumber", u"object F: T\n  Ratio = 0.25\nend",
+                  "line 2: malformed number"},
+        BadSyntax{"SignWithoutDigits", u"object F: T\n  Left = -x\nend",
+                  "line 2: unexpected character '-'"},
         BadSyntax{"UnclosedList", u"object F: T\n  M = (1 2\nend",
                   "line 3: expected a value, found 'end'"},
         BadSyntax{"ListAtEndOfText", u"object F: T\n  M = (1 2\n",

@@ -79,9 +79,7 @@ TEST_F(LayoutReader, ConvertsValuesByTheSettingsType)
     Direction = gdFromCenter
     Sides = [sdTop, sdRight]
     Margins = (15 22 -15 22)
-    Steps = (1 0.5)
     Lines = ('TChart' 'second')
-    Ratio = 0.75
     Count = 4000000000
     Big = -9000000000
     Small = -32768
@@ -96,9 +94,7 @@ end
     EXPECT_EQ(g.direction, TGauge::gdFromCenter);
     EXPECT_EQ(g.sides, TGauge::Sides(TGauge::sdTop | TGauge::sdRight));
     EXPECT_EQ(g.Margins, (QList<int>{15, 22, -15, 22}));
-    EXPECT_EQ(g.Steps, (QList<double>{1.0, 0.5}));
     EXPECT_EQ(g.Lines, (QStringList{QStringLiteral("TChart"), QStringLiteral("second")}));
-    EXPECT_DOUBLE_EQ(g.Ratio, 0.75);
     EXPECT_EQ(g.Count, 4000000000u);
     EXPECT_EQ(g.Big, -9000000000LL);
     EXPECT_EQ(g.Small, -32768);
@@ -138,6 +134,19 @@ end
     EXPECT_EQ(form.fontSettings()->height(), -11);
     EXPECT_EQ(form.fontSettings()->style(), TFont::Styles(TFont::fsBold));
     EXPECT_TRUE(form.font().bold());
+}
+
+TEST_F(LayoutReader, DeclaredSettingsAreKeptAsWrittenAndChangeNothing)
+{
+    const QFont before = form.font();
+    readLayout(form, R"(object Form1: TTestForm
+  OldCreateOrder = False
+  Font.Charset = SYMBOL_CHARSET
+end
+)");
+    EXPECT_EQ(form.property("OldCreateOrder"), QVariant(false));
+    EXPECT_EQ(form.fontSettings()->property("Charset"), QVariant(QStringLiteral("SYMBOL_CHARSET")));
+    EXPECT_EQ(form.font(), before);
 }
 
 TEST_F(LayoutReader, EventsCallTheFormsHandlerWithTheSender)
@@ -225,14 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: setting 'Fixed' of TGauge cannot be changed"},
         BadLayout{"UnsupportedType",
                   "object F: TTestForm\n  object Gauge1: TGauge\n    Extent = 1\n  end\nend",
-                  "line 3: setting 'Extent' has a type a layout cannot give (QSize)"},
+                  "line 3: 'Extent' of TGauge cannot take that value (it is a QSize)"},
         BadLayout{"StringForInteger",
                   "object F: TTestForm\n  object Gauge1: TGauge\n    Left = '8'\n  end\nend",
                   "line 3: 'Left' needs a whole number"},
         BadLayout{"RealForInteger",
                   "object F: TTestForm\n  object Gauge1: TGauge\n    Legend.Frame.Width = 1.5\n"
                   "  end\nend",
-                  "line 3: 'Legend.Frame.Width' needs a whole number"},
+                  "line 3: malformed number"},
         BadLayout{"IntegerOutOfRange",
                   "object F: TTestForm\n  object Gauge1: TGauge\n    Small = 40000\n  end\nend",
                   "line 3: 40000 is out of range for 'Small'"},
@@ -242,6 +251,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"NotABoolean",
                   "object F: TTestForm\n  object Gauge1: TGauge\n    Flat = Yes\n  end\nend",
                   "line 3: 'Flat' needs True or False"},
+        BadLayout{"NumberForBoolean",
+                  "object F: TTestForm\n  object Gauge1: TGauge\n    Flat = 1\n  end\nend",
+                  "line 3: 'Flat' needs True or False"},
+        BadLayout{"NameForString",
+                  "object F: TTestForm\n  object Gauge1: TGauge\n    Caption = Start\n  end\n"
+                  "end",
+                  "line 3: 'Caption' cannot be given a name or a set"},
+        BadLayout{"StringForColour",
+                  "object F: TTestForm\n  object Gauge1: TGauge\n    Tint = 'red'\n  end\nend",
+                  "line 3: 'Tint' needs a colour name such as clBlack"},
+        BadLayout{"StringForNumberProperty",
+                  "object F: TTestForm\n  object Gauge1: TGauge\n    Count = '4'\n  end\nend",
+                  "line 3: 'Count' needs a whole number"},
+        BadLayout{"StringsForIntegerList",
+                  "object F: TTestForm\n  object Gauge1: TGauge\n    Margins = ('1' '2')\n  end\n"
+                  "end",
+                  "line 3: 'Margins' of TGauge cannot take that value (it is a QList<int>)"},
         BadLayout{"UnknownEnumName",
                   "object F: TTestForm\n  object Gauge1: TGauge\n    Direction = gdUp\n  end\nend",
                   "line 3: 'gdUp' is not a value of 'Direction' (gdTopBottom, gdLeftRight, "
@@ -267,9 +293,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "object F: TTestForm\n  object Gauge1: TGauge\n    Margins = (1 'x')\n  end\n"
                   "end",
                   "line 3: 'Margins' needs a whole number"},
-        BadLayout{"SetterRefuses",
-                  "object F: TTestForm\n  object Gauge1: TGauge\n    Even = 3\n  end\nend",
-                  "line 3: Even of TGauge: 3 is odd"},
         BadLayout{"UnknownHandler",
                   "object F: TTestForm\n  object Button1: TButton\n    OnClick = Missing\n  end\n"
                   "end",
@@ -335,7 +358,6 @@ TEST(LayoutReaderRobustness, SurvivesMutatedLayouts)
     Sides = [sdTop]
     Margins = (1 2)
     Legend.Frame.Color = clRed
-    Even = 2
     OnChange = Gauge1Change
     object Mark1: TGaugeMark
       Value = 1

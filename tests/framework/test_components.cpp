@@ -1,16 +1,8 @@
 #include "test_components.h"
 
 #include "framework/component_registry.h"
-#include "framework/exceptions.h"
 
 namespace loomvane::test {
-
-void TGauge::setEven(int value)
-{
-    if (value % 2 != 0)
-        throw Exception(QStringLiteral("%1 is odd").arg(value));
-    even_ = value;
-}
 
 void registerTestComponents()
 {

@@ -53,9 +53,7 @@ class TGauge : public QWidget
     Q_PROPERTY(Direction Direction MEMBER direction)
     Q_PROPERTY(Sides Sides READ sideSet WRITE setSideSet)
     Q_PROPERTY(QList<int> Margins MEMBER Margins)
-    Q_PROPERTY(QList<double> Steps MEMBER Steps)
     Q_PROPERTY(QStringList Lines MEMBER Lines)
-    Q_PROPERTY(double Ratio MEMBER Ratio)
     Q_PROPERTY(uint Count MEMBER Count)
     Q_PROPERTY(qint64 Big MEMBER Big)
     Q_PROPERTY(short Small MEMBER Small)
@@ -64,7 +62,6 @@ class TGauge : public QWidget
     Q_PROPERTY(bool Flat MEMBER Flat)
     Q_PROPERTY(QSize Extent MEMBER Extent)
     Q_PROPERTY(int Fixed READ fixed)
-    Q_PROPERTY(int Even READ even WRITE setEven)
     Q_PROPERTY(loomvane::test::TGaugeLegend* Legend READ legend CONSTANT)
     Q_PROPERTY(loomvane::NotifyEvent OnChange MEMBER OnChange)
 
@@ -75,26 +72,19 @@ public:
     Q_DECLARE_FLAGS(Sides, Side)
     Q_FLAG(Sides)
 
-    Q_INVOKABLE explicit TGauge(QWidget* parent) : QWidget(parent), legend_(new TGaugeLegend(this))
-    {
-    }
+    explicit TGauge(QWidget* parent) : QWidget(parent), legend_(new TGaugeLegend(this)) {}
 
     TGaugeLegend* legend() const { return legend_; }
     int fixed() const { return 7; }
     // moc cannot do MEMBER for a Q_FLAG type.
     Sides sideSet() const { return sides; }
     void setSideSet(Sides value) { sides = value; }
-    int even() const { return even_; }
-    // A setter that refuses some values, as a component may.
-    void setEven(int value);
 
     QString Caption;
     Direction direction = gdLeftRight;
     Sides sides = sdLeft;
     QList<int> Margins;
-    QList<double> Steps;
     QStringList Lines;
-    double Ratio = 0;
     uint Count = 0;
     qint64 Big = 0;
     short Small = 0;
@@ -106,7 +96,6 @@ public:
 
 private:
     TGaugeLegend* legend_;
-    int even_ = 0;
 };
 
 // A part that exists only inside a TGauge, as a series exists only in a chart.
