@@ -1,59 +1,21 @@
+#include "framework/exceptions.h"
+#include "framework/layout_reader.h"
 #include "t_bar_series.h"
 #include "t_chart.h"
 
 #include <QMetaEnum>
-#include <QMetaProperty>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Walks a dotted path the way a layout reader does: through QObject-valued properties to the
-// last one. Returns the object holding it and the property, or a null object.
-std::pair<QObject*, QMetaProperty> resolve(QObject* root, const QString& path)
-{
-    QObject* object = root;
-    const QStringList parts = path.split('.');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QMetaObject* meta = object->metaObject();
-        const int index = meta->indexOfProperty(parts[i].toUtf8().constData());
-        if (index < 0)
-            return {nullptr, {}};
-        const QMetaProperty property = meta->property(index);
-        if (i == parts.size() - 1)
-            return {object, property};
-        object = qvariant_cast<QObject*>(property.read(object));
-        if (!object)
-            return {nullptr, {}};
-    }
-    return {nullptr, {}};
-}
-
-// Sets a setting from a layout-like value; enum identifiers come as text.
-bool setByPath(QObject* root, const QString& path, const QVariant& value)
-{
-    auto [object, property] = resolve(root, path);
-    if (!object)
-        return false;
-    if (property.isEnumType() && value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const int number = property.enumerator().keyToValue(value.toString().toUtf8(), &ok);
-        return ok && property.write(object, number);
-    }
-    return property.write(object, value);
-}
-
-QVariant getByPath(QObject* root, const QString& path)
-{
-    auto [object, property] = resolve(root, path);
-    return object ? property.read(object) : QVariant();
-}
 
 struct SettingCase
 {
     const char* name;
     bool onSeries;
-    const char* path;
-    QVariant value;
+    const char* line; // one setting as the layout writes it
+    std::function<QVariant(const TChart&, const TBarSeries&)> read;
+    QVariant expected;
 };
 
 void PrintTo(const SettingCase& c, std::ostream* os)
@@ -65,39 +27,86 @@ class LayoutSetting : public testing::TestWithParam<SettingCase>
 {
 };
 
+// The layout reader itself gives the setting, by its path from the chart or the series; the
+// chart's own accessors read it back.
 TEST_P(LayoutSetting, CanBeSetAndReadBackByItsPath)
 {
     const SettingCase& c = GetParam();
     TChart chart;
     auto* series = new TBarSeries(&chart);
-    QObject* root = c.onSeries ? static_cast<QObject*>(series) : &chart;
-    ASSERT_TRUE(setByPath(root, c.path, c.value)) << c.path;
-    QVariant read = getByPath(root, c.path);
-    if (c.value.typeId() == QMetaType::QString && resolve(root, c.path).second.isEnumType())
-        read = QString(resolve(root, c.path).second.enumerator().valueToKey(read.toInt()));
-    EXPECT_EQ(read, c.value) << c.path;
+    const QByteArray layout =
+        c.onSeries ? "object Series1: TBarSeries\n  " + QByteArray(c.line) + "\nend\n"
+                   : "object Chart1: TChart\n  " + QByteArray(c.line) + "\nend\n";
+    try {
+        if (c.onSeries)
+            loomvane::readLayout(*series, layout);
+        else
+            loomvane::readLayout(chart, layout);
+    } catch (const loomvane::Exception& e) {
+        FAIL() << c.line << ": " << e.message().toStdString();
+    }
+    EXPECT_EQ(c.read(chart, *series), c.expected) << c.line;
 }
 
 // The settings of the main window's layout, with values other than the defaults where the
 // layout's own value would not show that anything was written.
 INSTANTIATE_TEST_SUITE_P(
     Paths, LayoutSetting,
-    testing::Values(SettingCase{"legend_visible", false, "Legend.Visible", true},
-                    SettingCase{"title_text", false, "Title.Text", QStringList{"TChart"}},
-                    SettingCase{"title_visible", false, "Title.Visible", true},
-                    SettingCase{"view_3d", false, "View3D", true},
-                    SettingCase{"view_3d_orthogonal", false, "View3DOptions.Orthogonal", false},
-                    SettingCase{"print_margins", false, "PrintMargins",
-                                QVariant::fromValue(QList<int>{15, 22, 15, 22})},
-                    SettingCase{"marks_visible", true, "Marks.Visible", true},
-                    SettingCase{"marks_callout_brush_color", true, "Marks.Callout.Brush.Color",
-                                QColor(Qt::cyan)},
-                    SettingCase{"gradient_direction", true, "Gradient.Direction",
-                                QString("gdLeftRight")},
-                    SettingCase{"x_values_name", true, "XValues.Name", QString("X")},
-                    SettingCase{"x_values_order", true, "XValues.Order", QString("loDescending")},
-                    SettingCase{"y_values_name", true, "YValues.Name", QString("Bar")},
-                    SettingCase{"y_values_order", true, "YValues.Order", QString("loAscending")}),
+    testing::Values(
+        SettingCase{
+            "legend_visible", false, "Legend.Visible = True",
+            [](const TChart& c, const TBarSeries&) { return QVariant(c.legend()->isVisible()); },
+            true},
+        SettingCase{"title_text", false, "Title.Text = ('TChart' 'two')",
+                    [](const TChart& c, const TBarSeries&) { return QVariant(c.title()->text()); },
+                    QStringList{"TChart", "two"}},
+        SettingCase{
+            "title_visible", false, "Title.Visible = True",
+            [](const TChart& c, const TBarSeries&) { return QVariant(c.title()->isVisible()); },
+            true},
+        SettingCase{"view_3d", false, "View3D = True",
+                    [](const TChart& c, const TBarSeries&) { return QVariant(c.isView3D()); },
+                    true},
+        SettingCase{"view_3d_orthogonal", false, "View3DOptions.Orthogonal = False",
+                    [](const TChart& c, const TBarSeries&) {
+                        return QVariant(c.view3DOptions()->isOrthogonal());
+                    },
+                    false},
+        SettingCase{"print_margins", false, "PrintMargins = (15 22 15 22)",
+                    [](const TChart& c, const TBarSeries&) {
+                        return QVariant::fromValue(c.printMargins());
+                    },
+                    QVariant::fromValue(QList<int>{15, 22, 15, 22})},
+        SettingCase{
+            "marks_visible", true, "Marks.Visible = True",
+            [](const TChart&, const TBarSeries& s) { return QVariant(s.marks()->isVisible()); },
+            true},
+        SettingCase{"marks_callout_brush_color", true, "Marks.Callout.Brush.Color = clAqua",
+                    [](const TChart&, const TBarSeries& s) {
+                        return QVariant(s.marks()->callout()->brush()->color());
+                    },
+                    QColor(Qt::cyan)},
+        SettingCase{"gradient_direction", true, "Gradient.Direction = gdLeftRight",
+                    [](const TChart&, const TBarSeries& s) {
+                        return QVariant(int(s.gradient()->direction()));
+                    },
+                    int(TSeriesGradient::gdLeftRight)},
+        SettingCase{
+            "x_values_name", true, "XValues.Name = 'X'",
+            [](const TChart&, const TBarSeries& s) { return QVariant(s.xValues()->name()); },
+            QString("X")},
+        SettingCase{
+            "x_values_order", true, "XValues.Order = loDescending",
+            [](const TChart&, const TBarSeries& s) { return QVariant(int(s.xValues()->order())); },
+            int(TChartValueList::loDescending)},
+        SettingCase{
+            "y_values_name", true, "YValues.Name = 'Bar'",
+            [](const TChart&, const TBarSeries& s) { return QVariant(s.yValues()->name()); },
+            QString("Bar")},
+        SettingCase{
+            "y_values_order", true, "YValues.Order = loAscending",
+            [](const TChart&, const TBarSeries& s) { return QVariant(int(s.yValues()->order())); },
+            int(TChartValueList::loAscending)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutSettings, EnumIdentifiersAreKnownByName)
