@@ -230,8 +230,9 @@ class VerticalAxis : public testing::TestWithParam<VerticalCase>
 TEST_P(VerticalAxis, StartsAtZeroWithTheFinestOneTwoFiveStepThatDoesNotCrowd)
 {
     const VerticalCase& c = GetParam();
-    const ChartGeometry g = computeChartGeometry(makeBars(5, 0, {c.maximum, 0, c.maximum / 2}), Red,
-                                                 ChartSize, metrics());
+    // No bar is at 0 (except in the all-zero row), so the axis reaches 0 by its own rule.
+    const ChartGeometry g = computeChartGeometry(
+        makeBars(5, 0, {c.maximum, c.maximum / 2, c.maximum * 3 / 4}), Red, ChartSize, metrics());
     EXPECT_DOUBLE_EQ(g.yRange.min, 0);
     EXPECT_DOUBLE_EQ(g.yRange.max, c.axisTop);
     ASSERT_GT(g.yStep, 0);

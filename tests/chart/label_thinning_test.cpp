@@ -85,8 +85,9 @@ TEST_P(ThinningProperties, HoldForARowOfLabels)
     ASSERT_EQ(drawn.size(), spans.size());
     ASSERT_TRUE(drawn.front());
 
+    // A tenth of the label's width, spelled out here so that a changed margin is caught.
     const auto margin = [&](qsizetype i) {
-        return i == 0 ? 0.0 : LabelMarginShare * (spans[i].right - spans[i].left);
+        return i == 0 ? 0.0 : 0.1 * (spans[i].right - spans[i].left);
     };
     qsizetype last = 0;
     for (qsizetype i = 1; i < spans.size(); ++i) {
