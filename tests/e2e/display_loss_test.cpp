@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 enum class Moment {
@@ -72,7 +76,7 @@ bool DisplayLossTest::reachMoment(ProgramRun*& program)
         return false;
     switch (moment) {
     case Moment::BeforeTheWindowMaps: {
-        const bool hasWindow = waitUntil(
+        const bool hasWindow = QTest::qWaitFor(
             [&] {
                 return !program->running() ||
                        !session_
@@ -82,7 +86,7 @@ bool DisplayLossTest::reachMoment(ProgramRun*& program)
                             .out.trimmed()
                             .isEmpty();
             },
-            20s, 1ms);
+            20000);
         program->sendSignal(SIGSTOP);
         if (!hasWindow || !program->running())
             ADD_FAILURE() << "the program made no window, or ended";

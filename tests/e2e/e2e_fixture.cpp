@@ -2,9 +2,13 @@
 
 #include "loomvane_window.h"
 
+#include <QTest>
+#include <chrono>
 #include <iostream>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -65,12 +69,12 @@ std::optional<XWindow> LoomvaneDesktop::waitForWindow(ProgramRun& program, const
         return std::nullopt;
     }
     // Mapped is not yet drawn; clicks and screenshots need the controls on the screen.
-    const bool drawn = waitUntil(
+    const bool drawn = QTest::qWaitFor(
         [&] {
             const auto shot = window->screenshot();
             return shot && isDrawn(*shot, drawnArea);
         },
-        windowTimeout, 100ms);
+        int(std::chrono::milliseconds(windowTimeout).count()));
     if (!drawn) {
         ADD_FAILURE() << "the window never drew its controls";
         return std::nullopt;

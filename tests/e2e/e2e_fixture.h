@@ -4,10 +4,10 @@
 #include "loomvane_window.h"
 #include "program_run.h"
 #include "qt_printers.h"
-#include "wait.h"
 #include "x_session.h"
 #include "x_window.h"
 
+#include <QTest>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,13 +46,13 @@ protected:
                                                 std::chrono::milliseconds timeout)
     {
         int seen = -1;
-        const bool held = waitUntil(
+        const bool held = QTest::qWaitFor(
             [&] {
                 const auto now = bars(window);
                 seen = now ? static_cast<int>(now->size()) : -1;
                 return seen >= 0 && wanted(seen);
             },
-            timeout);
+            int(std::chrono::milliseconds(timeout).count()));
         return {held, seen};
     }
 

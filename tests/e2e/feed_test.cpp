@@ -3,9 +3,13 @@
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
 
+#include <QTest>
+#include <chrono>
 #include <map>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Ticks come once a second; a screenshot, a busy machine and the first tick's full period
@@ -92,7 +96,7 @@ TEST_F(FeedTest, StopFreezesTheBarsOnScreen)
     bool still = false;
     QDeadlineTimer deadline(10s);
     while (!still && !deadline.hasExpired()) {
-        ASSERT_TRUE(holdFor(1500ms, [&] { return program->running(); }))
+        ASSERT_FALSE(QTest::qWaitFor([&] { return !program->running(); }, 1500))
             << "the program ended after Stop";
         const auto after = window->screenshot();
         ASSERT_TRUE(after);
@@ -132,14 +136,14 @@ TEST_F(FeedTest, TwoRunsStartedAtDifferentMomentsDrawDifferentBars)
         const auto window = launchWindow(&program);
         ASSERT_TRUE(window);
         ASSERT_TRUE(window->click(centreOf(layout::startButton)));
-        const bool fed = waitUntil(
+        const bool fed = QTest::qWaitFor(
             [&] {
                 const auto seen = bars(*window);
                 if (seen && !seen->empty())
                     heights.emplace(static_cast<int>(seen->size()), barHeights(*seen));
                 return !heights.empty() && heights.rbegin()->first >= 5;
             },
-            firstBarTimeout + 5 * nextBarTimeout);
+            int(std::chrono::milliseconds(firstBarTimeout + 5 * nextBarTimeout).count()));
         ASSERT_TRUE(fed) << "the feed did not reach 5 bars";
         ASSERT_TRUE(window->requestClose());
         ASSERT_TRUE(program->waitForExit(10s));

@@ -2,10 +2,13 @@
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 enum class Ending { CloseRequest, AltF4, Terminate, Interrupt, HangUp };

@@ -3,10 +3,14 @@
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
 
+#include <QTest>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 class LowColourDesktop : public LoomvaneDesktop
@@ -27,7 +31,7 @@ TEST_F(LowColourDesktop, AtMostOneLineOnStandardErrorWhileTheFeedRuns)
     ASSERT_TRUE(window) << "no window appeared";
     ASSERT_TRUE(window->click(centreOf(layout::startButton)));
     // Four ticks, each of which repainted the chart and printed 16 lines.
-    EXPECT_TRUE(holdFor(4500ms, [&] { return program->running(); })) << "the program ended";
+    EXPECT_TRUE(!QTest::qWaitFor([&] { return !program->running(); }, 4500)) << "the program ended";
 
     program->sendSignal(SIGTERM);
     const auto exit = program->waitForExit(20s);

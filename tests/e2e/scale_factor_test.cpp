@@ -4,10 +4,14 @@
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
 
+#include <QTest>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 struct ScaleCase
@@ -36,17 +40,18 @@ TEST_P(ScaleFactorTest, WindowOpensAndTheProgramEndsAsUsual)
         const auto window = waitForWindow(*program);
         ASSERT_TRUE(window);
         std::optional<WindowGeometry> geometry;
-        waitUntil(
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
             [&] {
                 geometry = window->geometry();
                 return geometry && geometry->outer() == layout::outer;
             },
-            5s, 100ms);
+            5000);
         ASSERT_TRUE(geometry);
         EXPECT_EQ(geometry->outer(), layout::outer) << "not at its designed place and size";
     } else {
         // Qt shows nothing of its nonsense size; the program must still start and run.
-        ASSERT_TRUE(holdFor(2s, [&] { return program->running(); })) << "the program ended";
+        ASSERT_TRUE(!QTest::qWaitFor([&] { return !program->running(); }, 2000))
+            << "the program ended";
     }
 
     program->sendSignal(SIGTERM);

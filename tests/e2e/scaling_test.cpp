@@ -3,6 +3,7 @@
 // scrolls where it no longer fits.
 #include "e2e_fixture.h"
 
+#include <QTest>
 #include <cmath>
 #include <iostream>
 
@@ -56,12 +57,12 @@ TEST_P(ScalingTest, ControlsScaleTheWindowStaysAndTheContentScrolls)
     ASSERT_TRUE(window);
 
     std::optional<WindowGeometry> geometry;
-    waitUntil(
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
             geometry = window->geometry();
             return geometry && geometry->outer() == layout::outer;
         },
-        5s, 100ms);
+        5000);
     ASSERT_TRUE(geometry);
     ASSERT_GT(geometry->frame.top(), 0) << "openbox put no frame around the window";
     EXPECT_EQ(describe(geometry->outer()), describe(layout::outer));
@@ -79,18 +80,18 @@ TEST_P(ScalingTest, ControlsScaleTheWindowStaysAndTheContentScrolls)
     // Large enough for all of it, so every control can be seen where it is.
     const QSize roomy(stop.right() + 40, stop.bottom() + 40);
     ASSERT_TRUE(window->resize(roomy));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto now = window->geometry();
             return now && now->client.size() == roomy;
         },
-        5s, 100ms))
+        5000))
         << "the window manager did not resize the window to " << roomy.width() << "x"
         << roomy.height();
     std::optional<QImage> full;
     QRect startSeen;
     // The content is laid out anew and repainted after the resize; wait for that.
-    waitUntil(
+    [[maybe_unused]] const bool repainted = QTest::qWaitFor(
         [&] {
             full = window->screenshot();
             if (!full)
@@ -99,7 +100,7 @@ TEST_P(ScalingTest, ControlsScaleTheWindowStaysAndTheContentScrolls)
             return startSeen == start &&
                    !isDrawn(*full, QRect(0, roomy.height() - 3, roomy.width(), 3));
         },
-        5s, 100ms);
+        5000);
     ASSERT_TRUE(full);
     const QRgb background = full->pixel(1, 1);
     EXPECT_EQ(describe(startSeen), describe(start));

@@ -5,10 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 enum class Moment {
@@ -64,10 +68,10 @@ TEST_P(StartUpSignalTest, EndsWithExitCodeZero)
     const Moment moment = GetParam().moment;
     bool reached = false;
     if (moment == Moment::HandlersInPlace) {
-        reached = waitUntil(
-            [&] { return !program->running() || catchesQuitSignals(program->pid()); }, 20s, 1ms);
+        reached = QTest::qWaitFor(
+            [&] { return !program->running() || catchesQuitSignals(program->pid()); }, 20000);
     } else if (moment == Moment::FirstWindowMade) {
-        reached = waitUntil(
+        reached = QTest::qWaitFor(
             [&] {
                 return !program->running() ||
                        !session_
@@ -77,7 +81,7 @@ TEST_P(StartUpSignalTest, EndsWithExitCodeZero)
                             .out.trimmed()
                             .isEmpty();
             },
-            20s, 1ms);
+            20000);
     } else {
         reached = XWindow::waitFor(session_, layout::caption, program->pid(), 20s).has_value();
     }

@@ -4,11 +4,15 @@
 #include "wayland_session.h"
 
 #include <QDir>
+#include <QTest>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Qt's Wayland plugin reads the compositor's events on a thread of this name, made once the
@@ -38,13 +42,13 @@ TEST(WaylandLoss, CompositorKilledWhileTheWindowShows)
     ASSERT_EQ(program.start().toStdString(), "");
 
     ASSERT_TRUE(
-        waitUntil([&] { return !program.running() || connectedToTheCompositor(program.pid()); },
-                  20s, 10ms) &&
+        QTest::qWaitFor(
+            [&] { return !program.running() || connectedToTheCompositor(program.pid()); }, 20000) &&
         program.running())
         << "never connected:\n"
         << program.standardError().toStdString() << session.log().toStdString();
     // Long enough for the window to be made and shown, with the program running all along.
-    ASSERT_TRUE(holdFor(1500ms, [&] { return program.running(); }))
+    ASSERT_TRUE(!QTest::qWaitFor([&] { return !program.running(); }, 1500))
         << program.standardError().toStdString();
 
     ASSERT_TRUE(session.killCompositor(SIGKILL));

@@ -1,14 +1,17 @@
 #include "wayland_session.h"
 
 #include "child_process.h"
-#include "wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
+#include <chrono>
 #include <csignal>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -55,8 +58,9 @@ QString WaylandSession::start()
                        QStringLiteral("--socket=") + socketName(), QStringLiteral("--idle-time=0"),
                        QStringLiteral("--no-config")});
     const QString socket = dir_.filePath(QStringLiteral("runtime/") + socketName());
-    const bool up = waitUntil(
-        [&] { return compositor_.state() == QProcess::NotRunning || QFile::exists(socket); }, 20s);
+    const bool up = QTest::qWaitFor(
+        [&] { return compositor_.state() == QProcess::NotRunning || QFile::exists(socket); },
+        20000);
     if (!up || compositor_.state() == QProcess::NotRunning)
         return QStringLiteral("weston did not come up\n") + log();
     return {};

@@ -2,9 +2,13 @@
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
 
+#include <QTest>
 #include <algorithm>
+#include <chrono>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 namespace {
 
 using WindowTest = LoomvaneDesktop;
@@ -16,12 +20,12 @@ TEST_F(WindowTest, AppearsCaptionedLoomvaneAtItsDesignedPlaceAndSize)
     EXPECT_EQ(window->title(), layout::caption);
     // A window may settle its size once the frame is known; give it a moment to.
     std::optional<WindowGeometry> geometry;
-    waitUntil(
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
             geometry = window->geometry();
             return geometry && geometry->outer() == layout::outer;
         },
-        5s, 100ms);
+        5000);
     ASSERT_TRUE(geometry);
     // Without a frame the outer rectangle would be the client one and prove nothing.
     ASSERT_GT(geometry->frame.top(), 0) << "openbox put no frame around the window";
@@ -52,13 +56,13 @@ TEST_F(WindowTest, CarriesAnIconAtEverySizeOfTheIconTheme)
     const QList<QSize> wanted{QSize(16, 16), QSize(24, 24),   QSize(32, 32),  QSize(48, 48),
                               QSize(64, 64), QSize(128, 128), QSize(256, 256)};
     QList<QSize> sizes;
-    const bool all = waitUntil(
+    const bool all = QTest::qWaitFor(
         [&] {
             sizes = window->iconSizes();
             return std::all_of(wanted.begin(), wanted.end(),
                                [&](const QSize& size) { return sizes.contains(size); });
         },
-        5s, 100ms);
+        5000);
     EXPECT_TRUE(all) << sizes.size() << " icon sizes on the window";
 }
 

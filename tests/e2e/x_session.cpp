@@ -1,14 +1,16 @@
 #include "x_session.h"
 
-#include "wait.h"
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
+#include <chrono>
 #include <csignal>
 
 namespace e2e {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -123,14 +125,14 @@ QString XSession::startWindowManager()
             static_cast<int>(std::chrono::milliseconds(startTimeout).count())))
         return QStringLiteral("openbox did not start: ") + windowManager_.errorString();
     // The manager is ready once it has announced itself on the root window.
-    const bool ready = waitUntil(
+    const bool ready = QTest::qWaitFor(
         [&] {
             return windowManager_.state() != QProcess::Running ||
                    tool(QStringLiteral("xprop"),
                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                        .out.contains("window id #");
         },
-        startTimeout, 100ms);
+        int(std::chrono::milliseconds(startTimeout).count()));
     if (!ready || windowManager_.state() != QProcess::Running)
         return QStringLiteral("openbox did not take over the display\n") + logs();
     return {};

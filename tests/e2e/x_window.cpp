@@ -1,8 +1,7 @@
 #include "x_window.h"
 
-#include "wait.h"
-
 #include <QRegularExpression>
+#include <QTest>
 
 namespace e2e {
 
@@ -26,7 +25,7 @@ std::optional<XWindow> XWindow::waitFor(const XSession& session, const QString& 
     std::optional<XWindow> found;
     const QString pattern =
         QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$");
-    waitUntil(
+    const bool seen = QTest::qWaitFor(
         [&] {
             const ToolResult search =
                 session.tool(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -43,8 +42,8 @@ std::optional<XWindow> XWindow::waitFor(const XSession& session, const QString& 
             }
             return false;
         },
-        timeout, 100ms);
-    return found;
+        int(std::chrono::milliseconds(timeout).count()));
+    return seen ? found : std::nullopt;
 }
 
 ToolResult XWindow::xprop(const QString& property) const
@@ -138,7 +137,8 @@ bool XWindow::isActive() const
 
 bool XWindow::waitUntilActive(std::chrono::milliseconds timeout) const
 {
-    return waitUntil([&] { return isActive(); }, timeout, 100ms);
+    return QTest::qWaitFor([&] { return isActive(); },
+                           int(std::chrono::milliseconds(timeout).count()));
 }
 
 bool XWindow::click(QPoint clientPoint) const

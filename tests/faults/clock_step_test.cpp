@@ -4,7 +4,6 @@
 namespace loomvane::faults {
 
 using testing::MainWindow;
-using testing::waitFor;
 namespace {
 
 struct ClockStep

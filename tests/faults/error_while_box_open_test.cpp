@@ -6,7 +6,6 @@
 namespace loomvane::faults {
 
 using testing::MainWindow;
-using testing::waitFor;
 namespace {
 
 // A second, different error while a box is open waits for that box to close and then gets its
@@ -87,9 +86,10 @@ TEST_F(MainWindow, TheBoxBlocksTheWindowAndHandsTheFocusBack)
     EXPECT_TRUE(form->Timer1->isEnabled()) << "the click on Stop was blocked";
 
     dismiss(box);
-    EXPECT_TRUE(waitFor([&] { return form->isActiveWindow() && form->Button2->hasFocus(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->isActiveWindow() && form->Button2->hasFocus(); }));
     clickOnStop(*form);
-    EXPECT_TRUE(waitFor([&] { return !form->Timer1->isEnabled(); })) << "Stop works again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Timer1->isEnabled(); })) << "Stop works again";
 }
 
 } // namespace

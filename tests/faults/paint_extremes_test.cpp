@@ -8,7 +8,6 @@
 namespace loomvane::faults {
 
 using testing::MainWindow;
-using testing::waitFor;
 namespace {
 
 struct Extreme

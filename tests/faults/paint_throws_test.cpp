@@ -8,7 +8,6 @@
 namespace loomvane::faults {
 
 using testing::MainWindow;
-using testing::waitFor;
 namespace {
 
 // A control whose painting runs out of memory once, then paints again as usual.
@@ -66,8 +65,9 @@ TEST_F(MainWindow, AFailingPaintIsShownAndTheWindowGoesOn)
     const int before = chartPaints.paints;
     form->Chart1->update();
     failing->update();
-    EXPECT_TRUE(waitFor([&] { return chartPaints.paints > before && failing->paints >= 2; }))
-        << "the window still paints";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return chartPaints.paints > before && failing->paints >= 2;
+    })) << "the window still paints";
     EXPECT_EQ(xs(), heldAfter(5));
     dismiss(box);
     EXPECT_TRUE(noBoxFollows());

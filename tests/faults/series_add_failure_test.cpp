@@ -3,7 +3,6 @@
 namespace loomvane::faults {
 
 using testing::MainWindow;
-using testing::waitFor;
 namespace {
 
 struct FailedTick

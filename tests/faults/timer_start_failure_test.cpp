@@ -5,7 +5,6 @@
 namespace loomvane::faults {
 
 using testing::MainWindow;
-using testing::waitFor;
 namespace {
 
 struct StartAttempt
@@ -32,7 +31,7 @@ void giveTimersAChance(int interval)
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
     probe.start(interval);
-    ASSERT_TRUE(waitFor([&] { return fired >= 20; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired >= 20; }));
 }
 
 // No timer left: Start has already emptied the chart and reset the count when switching the
@@ -66,7 +65,7 @@ TEST_P(TimerStartFailure, ShowsTheBoxLeavesTheChartEmptyAndNothingTicks)
 
     // The next Start finds a timer and the feed runs from 0.
     start();
-    ASSERT_TRUE(waitFor([&] { return form->Series1->count() >= 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Series1->count() >= 3; }));
     stop();
     EXPECT_EQ(xs(), heldAfter(form->counter()));
     EXPECT_TRUE(noBoxFollows());

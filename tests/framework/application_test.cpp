@@ -1,10 +1,10 @@
+#include "events.h"
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/layout_reader.h"
 #include "printers.h"
 #include "runtime/format_settings.h"
 #include "test_components.h"
-#include "wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,14 +70,16 @@ protected:
 
     QMessageBox* waitForBox()
     {
-        waitUntil([&] { return app.currentMessageBox() && app.currentMessageBox()->isVisible(); });
+        if (!QTest::qWaitFor(
+                [&] { return app.currentMessageBox() && app.currentMessageBox()->isVisible(); }))
+            return nullptr;
         return app.currentMessageBox();
     }
 
     void closeBox(QMessageBox* box)
     {
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return app.currentMessageBox() != box; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app.currentMessageBox() != box; }));
     }
 
     void throwIn(const QString& handler, std::function<void()> thrower)
@@ -168,7 +170,7 @@ TEST_F(Application, ExceptionInATickShowsAStopBoxWhileTheTimerGoesOn)
     EXPECT_EQ(QApplication::activeModalWidget(), box);
 
     const qsizetype ticks = form->calls.size();
-    ASSERT_TRUE(waitUntil([&] { return form->calls.size() >= ticks + 5; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->calls.size() >= ticks + 5; }));
     // Each of those ticks failed the same way; they did not pile up boxes.
     EXPECT_EQ(app.currentMessageBox(), box);
     form->Timer1->setEnabled(false);
@@ -231,7 +233,7 @@ TEST_F(Application, BoxBlocksInputToTheWindows)
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, onButton1);
     EXPECT_TRUE(form->calls.isEmpty());
     closeBox(box);
-    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::modalWindow() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::modalWindow() == nullptr; }));
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, onButton1);
     EXPECT_EQ(form->calls, QStringList{QStringLiteral("Button1Click(Button1)")});
 }
@@ -244,9 +246,9 @@ TEST_F(Application, FocusComesBackToTheWindowAndControlThatHadIt)
     QTest::keyClick(form->windowHandle(), Qt::Key_Space);
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == box; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }));
     closeBox(box);
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         return QApplication::activeWindow() == form && QApplication::focusWidget() == form->Button2;
     }));
 }

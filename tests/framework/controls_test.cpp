@@ -1,7 +1,6 @@
 #include "framework/layout_reader.h"
 #include "printers.h"
 #include "test_components.h"
-#include "wait.h"
 
 #include <QApplication>
 #include <QTest>

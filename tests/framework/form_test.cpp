@@ -1,8 +1,8 @@
+#include "events.h"
 #include "framework/form_scaling.h"
 #include "framework/layout_reader.h"
 #include "printers.h"
 #include "test_components.h"
-#include "wait.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -135,7 +135,7 @@ TEST_P(FormScrollBars, AppearOnlyWhenTheClientAreaIsSmallerThanTheControls)
     showAndWait();
     form.resize(GetParam().client);
     const QScrollArea& scroll = *form.scrollArea();
-    ASSERT_TRUE(waitUntil([&] { return scroll.size() == GetParam().client; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll.size() == GetParam().client; }));
     drainEvents(); // the scroll area lays out its bars from posted events
     EXPECT_EQ(scroll.horizontalScrollBar()->isVisible(), GetParam().horizontal);
     EXPECT_EQ(scroll.verticalScrollBar()->isVisible(), GetParam().vertical);
@@ -155,7 +155,7 @@ TEST_F(Form, ContentScrollsAndTheControlsKeepTheirPlacesInIt)
     showAndWait();
     form.resize(300, 200);
     QScrollBar& bar = *form.scrollArea()->horizontalScrollBar();
-    ASSERT_TRUE(waitUntil([&] { return bar.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.isVisible(); }));
     drainEvents();
     EXPECT_EQ(bar.maximum(), 507 - form.scrollArea()->viewport()->width());
     bar.setValue(bar.maximum());
@@ -168,10 +168,10 @@ TEST_F(Form, NothingMovesOrStretchesWhenTheWindowIsEnlargedOrMaximised)
     showAndWait();
     const std::vector<QRect> before = controlPlaces();
     form.resize(1200, 900);
-    ASSERT_TRUE(waitUntil([&] { return form.scrollArea()->size() == QSize(1200, 900); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.scrollArea()->size() == QSize(1200, 900); }));
     EXPECT_EQ(controlPlaces(), before);
     form.showMaximized();
-    ASSERT_TRUE(waitUntil([&] { return form.isMaximized(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isMaximized(); }));
     EXPECT_EQ(controlPlaces(), before);
 }
 
@@ -184,9 +184,9 @@ TEST_F(Form, SystemColoursAreRolesThatFollowTheDesktopPalette)
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
     QApplication::setPalette(dark); // reaches the widgets through posted events
-    EXPECT_TRUE(
-        waitUntil([&] { return form.palette().color(QPalette::Window) == QColor(30, 30, 30); }));
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.palette().color(QPalette::Window) == QColor(30, 30, 30); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         return form.Label1->palette().color(QPalette::WindowText) == QColor(230, 230, 230);
     }));
     QApplication::setPalette(original);

@@ -1,11 +1,11 @@
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "printers.h"
-#include "wait.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // The application object when it makes the process's QApplication itself, as the program
@@ -40,7 +40,7 @@ TEST(OwnedApplication, LastNetShowsWhatEscapesEventDelivery)
     TApplication app;
     ThrowingObject object;
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
-    ASSERT_TRUE(test::waitUntil([&] { return app.currentMessageBox() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.currentMessageBox() != nullptr; }));
     EXPECT_EQ(app.currentMessageBox()->text(), QStringLiteral("thrown in event delivery."));
 }
 

@@ -1,14 +1,13 @@
+#include "events.h"
 #include "framework/exceptions.h"
 #include "framework/timer.h"
 #include "printers.h"
-#include "wait.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace loomvane {
 namespace {
-
-using test::waitUntil;
 
 TEST(Timer, NewTimerIsOnWithAPeriodOfOneSecond)
 {
@@ -29,7 +28,7 @@ TEST(Timer, TicksCallOnTimerWithTheTimerAsSender)
         ++ticks;
     }));
     timer.setInterval(5);
-    ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
     EXPECT_EQ(sender, &timer);
 }
 
@@ -39,7 +38,7 @@ TEST(Timer, SwitchingOnWhenOnDoesNotRestartThePeriod)
     timer.setEnabled(false);
     timer.setInterval(10000);
     timer.setEnabled(true);
-    ASSERT_TRUE(waitUntil([&] { return timer.remainingTime() < 9950; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.remainingTime() < 9950; }));
     const int before = timer.remainingTime();
     timer.setEnabled(true);
     EXPECT_LE(timer.remainingTime(), before);
@@ -111,7 +110,7 @@ TEST(Timer, HandlerMaySwitchItsOwnTimerOffAndClearItself)
         timer.setOnTimer(NotifyEvent());
     }));
     timer.setInterval(5);
-    ASSERT_TRUE(waitUntil([&] { return ticks == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 1; }));
     EXPECT_FALSE(timer.isCounting());
     timer.tick();
     EXPECT_EQ(ticks, 1);

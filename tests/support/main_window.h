@@ -6,7 +6,6 @@
 #include "ui/unit1.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -14,18 +13,6 @@
 #include <vector>
 
 namespace loomvane::testing {
-
-// Runs the event loop until the condition holds or the timeout passes; says which.
-template <class Condition> bool waitFor(Condition condition, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The real main window, made by the program's one application object (application_test_main.cpp)
 // shown as start-up shows it, with helpers to drive it and read the error box.
@@ -91,8 +78,9 @@ protected:
     // The error box once it is open, or null when none opened in time.
     QMessageBox* waitForBox()
     {
-        waitFor([&] { return app->currentMessageBox() != nullptr; });
-        return app->currentMessageBox();
+        return QTest::qWaitFor([&] { return app->currentMessageBox() != nullptr; })
+                   ? app->currentMessageBox()
+                   : nullptr;
     }
 
     // Presses OK and waits until that box has gone.
@@ -101,7 +89,7 @@ protected:
         ASSERT_NE(box, nullptr);
         QPointer<QMessageBox> guard(box);
         box->button(QMessageBox::Ok)->click();
-        ASSERT_TRUE(waitFor([&] { return app->currentMessageBox() != guard.data(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->currentMessageBox() != guard.data(); }));
     }
 
     // Handles events until no error box shows up (nor is waiting to).

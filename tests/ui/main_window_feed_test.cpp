@@ -53,7 +53,8 @@ TEST_F(MainWindowFeed, TheRunningTimerAddsBarsByItself)
     EXPECT_TRUE(QTest::qWaitFor([this] { return form->Series1->count() >= 3; }, 5000));
     click(form->Button2);
     const int held = form->Series1->count();
-    QTest::qWait(50); // a stopped timer must not tick: give it the chance to
+    // A stopped timer must not tick: give it ten periods' chance to.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return form->Series1->count() != held; }, 50));
     EXPECT_EQ(form->Series1->count(), held);
 }
 
