@@ -4,7 +4,9 @@
 #include "runtime/clock.h"
 #include "runtime/random.h"
 
-TForm1::TForm1(QWidget* parent) : TForm(parent)
+TForm1::TForm1(WithoutLayout, QWidget* parent) : TForm(parent) {}
+
+TForm1::TForm1(QWidget* parent) : TForm1(WithoutLayout{}, parent)
 {
     registerChartComponents();
     readLayoutResource(QStringLiteral(":/ui/unit1.layout"));

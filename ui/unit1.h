@@ -35,6 +35,11 @@ public:
 
     // Builds the window from its compiled-in layout; what the layout cannot give throws.
     explicit TForm1(QWidget* parent = nullptr);
+    // The fields and handlers with no layout read yet, for reading another into (fuzzing).
+    struct WithoutLayout
+    {
+    };
+    explicit TForm1(WithoutLayout, QWidget* parent = nullptr);
 
     // The bars added since the last Start (a test seam; the feed owns the value).
     qint32 counter() const { return Counter; }

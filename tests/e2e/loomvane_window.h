@@ -1,16 +1,62 @@
 #pragma once
 
-#include <QPoint>
+#include "framework/layout_parser.h"
+
+#include <QFile>
 #include <QRect>
 #include <QString>
+#include <cstdlib>
+#include <iostream>
 
-// What the tests know of the window's designed layout, in client pixels at 96 dots per inch.
+// What the tests know of the window's designed layout, read from the layout the program
+// compiles in: client pixels at 96 dots per inch.
 namespace e2e::layout {
 
-inline const QString caption = QStringLiteral("Loomvane");
-inline const QRect outer(192, 168, 522, 362); // place on the screen, frame included
-inline const QRect chart(8, 8, 497, 273);
-inline const QRect startButton(352, 296, 75, 25);
-inline const QRect stopButton(432, 296, 75, 25);
+inline const loomvane::LayoutObject& mainWindow()
+{
+    static const loomvane::LayoutObject root = [] {
+        QFile file(QStringLiteral(LOOMVANE_MAIN_WINDOW_LAYOUT));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::cerr << "cannot read " << LOOMVANE_MAIN_WINDOW_LAYOUT << '\n';
+            std::abort();
+        }
+        return loomvane::parseLayout(QString::fromUtf8(file.readAll()));
+    }();
+    return root;
+}
+
+inline const loomvane::LayoutValue* setting(const loomvane::LayoutObject& object, QStringView path)
+{
+    for (const loomvane::LayoutSetting& s : object.settings) {
+        if (s.path == path)
+            return &s.value;
+    }
+    return nullptr;
+}
+
+inline const loomvane::LayoutObject& component(QStringView name)
+{
+    for (const loomvane::LayoutObject& child : mainWindow().children) {
+        if (child.name == name)
+            return child;
+    }
+    std::cerr << "the layout has no " << name.toString().toStdString() << '\n';
+    std::abort();
+}
+
+inline QRect placeOf(const loomvane::LayoutObject& object)
+{
+    const auto number = [&](QStringView path) {
+        const loomvane::LayoutValue* value = setting(object, path);
+        return value ? static_cast<int>(value->integer) : 0;
+    };
+    return QRect(number(u"Left"), number(u"Top"), number(u"Width"), number(u"Height"));
+}
+
+inline const QString caption = setting(mainWindow(), u"Caption")->text;
+inline const QRect outer = placeOf(mainWindow()); // place on the screen, frame included
+inline const QRect chart = placeOf(component(u"Chart1"));
+inline const QRect startButton = placeOf(component(u"Button1"));
+inline const QRect stopButton = placeOf(component(u"Button2"));
 
 } // namespace e2e::layout

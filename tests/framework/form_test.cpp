@@ -1,8 +1,7 @@
 #include "events.h"
 #include "framework/form_scaling.h"
-#include "framework/layout_reader.h"
 #include "printers.h"
-#include "test_components.h"
+#include "ui/unit1.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -17,61 +16,9 @@
 namespace loomvane::test {
 namespace {
 
-// The program's window: controls whose right edge is 507 and bottom edge 321.
-const char* const programLayout = R"(object Form1: TTestForm
-  Left = 192
-  Top = 168
-  Width = 522
-  Height = 362
-  Caption = 'Loomvane'
-  Color = clBtnFace
-  Font.Charset = DEFAULT_CHARSET
-  Font.Color = clWindowText
-  Font.Height = -11
-  Font.Name = 'MS Sans Serif'
-  Font.Style = []
-  PixelsPerInch = 96
-  TextHeight = 13
-  OldCreateOrder = False
-  object Label1: TLabel
-    Left = 8
-    Top = 296
-    Width = 107
-    Height = 13
-    Caption = 'by someone'
-  end
-  object Gauge1: TGauge
-    Left = 8
-    Top = 8
-    Width = 497
-    Height = 273
-  end
-  object Button1: TButton
-    Left = 352
-    Top = 296
-    Width = 75
-    Height = 25
-    Caption = 'Start'
-  end
-  object Button2: TButton
-    Left = 432
-    Top = 296
-    Width = 75
-    Height = 25
-    Caption = 'Stop'
-  end
-end
-)";
-
 class Form : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        registerTestComponents();
-        readLayout(form, programLayout);
-    }
-
     void showAndWait()
     {
         form.show();
@@ -82,13 +29,15 @@ protected:
     {
         std::vector<QRect> places;
         for (QWidget* w :
-             {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Gauge1),
+             {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.Chart1),
               static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.Button2)})
             places.emplace_back(w->mapTo(&form, QPoint(0, 0)), w->size());
         return places;
     }
 
-    TTestForm form;
+    // The program's window, from the layout it compiles in: controls whose right edge is 507
+    // and bottom edge 321.
+    ::TForm1 form;
 };
 
 TEST_F(Form, OpensAtItsDesignedPlaceWithItsDesignedOuterSize)
@@ -261,7 +210,7 @@ TEST_P(FormScaled, FontAndControlsFollowTheTextHeightAndTheWindowStays)
     EXPECT_EQ(form.pixelsPerInch(), GetParam().dpi);
     const int text = QFontMetrics(form.font()).height();
     ASSERT_NE(text, 13) << "the rule would scale nothing";
-    EXPECT_EQ(form.Gauge1->geometry(), scaled(QRect(8, 8, 497, 273), text, 13));
+    EXPECT_EQ(form.Chart1->geometry(), scaled(QRect(8, 8, 497, 273), text, 13));
     EXPECT_EQ(form.Button1->geometry(), scaled(QRect(352, 296, 75, 25), text, 13));
     EXPECT_EQ(form.Button2->geometry(), scaled(QRect(432, 296, 75, 25), text, 13));
     // The label's place scales; its size stays that of its text in the new font.
@@ -298,7 +247,7 @@ TEST_F(Form, TextOfTheLayoutsHeightScalesNoControl)
     form.scaleTo(144); // -17 again: the text is as high as the layout was made for
     EXPECT_EQ(form.fontSettings()->height(), -17);
     EXPECT_EQ(form.Button2->geometry(), QRect(432, 296, 75, 25));
-    EXPECT_EQ(form.Gauge1->geometry(), QRect(8, 8, 497, 273));
+    EXPECT_EQ(form.Chart1->geometry(), QRect(8, 8, 497, 273));
 }
 
 TEST_F(Form, NotScaledKeepsEverything)

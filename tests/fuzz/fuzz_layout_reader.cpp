@@ -10,38 +10,16 @@
 #include <cstdlib>
 #include <memory>
 
-// Any bytes read as a layout into a form like the main window give that form or a clean
+// Any bytes read as a layout into the main window's form give that form or a clean
 // loomvane::Exception, never a crash, leak or hang; and a layout that fails leaves no component
 // behind and no field pointing anywhere.
 
 namespace loomvane::fuzzing {
 
-// The main window's fields and handlers, without the layout it reads by itself.
-class TForm1 : public TForm
+QList<QObject*> fields(const TForm1& form)
 {
-    Q_OBJECT
-    Q_PROPERTY(TChart* Chart1 MEMBER Chart1)
-    Q_PROPERTY(TBarSeries* Series1 MEMBER Series1)
-    Q_PROPERTY(loomvane::TButton* Button1 MEMBER Button1)
-    Q_PROPERTY(loomvane::TButton* Button2 MEMBER Button2)
-    Q_PROPERTY(loomvane::TLabel* Label1 MEMBER Label1)
-    Q_PROPERTY(loomvane::TTimer* Timer1 MEMBER Timer1)
-
-public:
-    TChart* Chart1 = nullptr;
-    TBarSeries* Series1 = nullptr;
-    TButton* Button1 = nullptr;
-    TButton* Button2 = nullptr;
-    TLabel* Label1 = nullptr;
-    TTimer* Timer1 = nullptr;
-
-    QList<QObject*> fields() const { return {Chart1, Series1, Button1, Button2, Label1, Timer1}; }
-
-public slots:
-    void Button1Click(QObject*) {}
-    void Button2Click(QObject*) {}
-    void Timer1Timer(QObject*) {}
-};
+    return {form.Chart1, form.Series1, form.Button1, form.Button2, form.Label1, form.Timer1};
+}
 
 QSet<QObject*> everythingBelow(const QObject& root)
 {
@@ -75,17 +53,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using loomvane::fuzzing::TForm1;
-    auto form = std::make_unique<TForm1>();
+    using loomvane::fuzzing::fields;
+    auto form = std::make_unique<TForm1>(TForm1::WithoutLayout{});
     const QSet<QObject*> before = loomvane::fuzzing::everythingBelow(*form);
     try {
         loomvane::readLayout(*form, QByteArrayView(data, qsizetype(size)));
-        for (QObject* field : form->fields()) {
+        for (QObject* field : fields(*form)) {
             if (field && !loomvane::fuzzing::ownedBy(field, *form))
                 std::abort(); // a field holds something the form does not own
         }
     } catch (const loomvane::Exception&) {
-        for (QObject* field : form->fields()) {
+        for (QObject* field : fields(*form)) {
             if (field)
                 std::abort(); // a failed layout left a field set
         }
@@ -95,5 +73,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Anything else thrown escapes and fails the run, as does a crash.
     return 0;
 }
-
-#include "fuzz_layout_reader.moc"
