@@ -42,10 +42,6 @@ std::optional<std::pair<qint64, quint64>> integerRange(QMetaType type)
         return rangeOf<short>();
     case QMetaType::UShort:
         return rangeOf<ushort>();
-    case QMetaType::LongLong:
-        return rangeOf<qlonglong>();
-    case QMetaType::ULongLong:
-        return rangeOf<qulonglong>();
     default:
         return std::nullopt;
     }
