@@ -193,7 +193,15 @@ private:
         const QVariant value = type == QMetaType::fromType<NotifyEvent>()
                                    ? QVariant::fromValue(handler(setting))
                                    : layoutVariant(setting.value, property, setting.path);
-        if (!property.write(target, value))
+        bool written = false;
+        try {
+            written = property.write(target, value);
+        } catch (const Exception& e) {
+            // A timer that cannot start says so from its setter.
+            fail(setting.line,
+                 QStringLiteral("%1 of %2: %3").arg(setting.path, node.className, e.message()));
+        }
+        if (!written)
             fail(setting.line,
                  QStringLiteral("'%1' of %2 cannot take that value (it is a %3)")
                      .arg(setting.path, node.className, QString::fromLatin1(type.name())));

@@ -332,6 +332,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: 'end' missing for Button1 (line 2)"}),
     test::rowName<BadLayout>);
 
+TEST(LayoutReaderSetter, ATimerThatCannotStartIsAnErrorNamingTheLine)
+{
+    TTimer timer;
+    timer.setEnabled(false);
+    timer.failNextStart();
+    EXPECT_EQ(readError(timer, "object Timer1: TTimer\n  Enabled = True\nend\n"),
+              QStringLiteral("line 2: Enabled of TTimer: Not enough timers available"));
+    EXPECT_FALSE(timer.isEnabled());
+}
+
 TEST_F(LayoutReader, ResourceThatCannotBeOpenedIsAnException)
 {
     try {
