@@ -36,10 +36,16 @@ QAccessibleInterface* interfaceOf(QAccessible::Id id)
 ChartAccessible::ChartAccessible(TChart* chart) : QAccessibleWidget(chart, QAccessible::Chart)
 {
     syncRows();
+    // With no bridge listening nothing is sent; the rows are matched again when next asked for.
+    m_edits = QObject::connect(chart, &TChart::barsEdited, chart, [this](const BarsChange& change) {
+        if (QAccessible::isActive())
+            barsChanged(change);
+    });
 }
 
 ChartAccessible::~ChartAccessible()
 {
+    QObject::disconnect(m_edits);
     for (const auto& ids : std::as_const(m_cells))
         for (QAccessible::Id id : ids)
             if (id)
@@ -58,8 +64,8 @@ const TChart& ChartAccessible::chart() const
 
 const QList<Bar>* ChartAccessible::bars() const
 {
-    const QList<TBarSeries*> series = chart().seriesList();
-    return series.isEmpty() ? nullptr : &series.front()->bars();
+    const TBarSeries* drawn = chart().seriesList().value(0);
+    return drawn ? &drawn->bars() : nullptr;
 }
 
 QString ChartAccessible::text(QAccessible::Text kind) const
@@ -208,10 +214,10 @@ QString ChartAccessible::cellText(int row, int column) const
 
 QRect ChartAccessible::cellRect(int row, int column) const
 {
-    // With one series the geometry's bars are the rows. The time cell is the bar's axis label;
-    // the number and value take the bar's whole column, so that reading the chart line by line
-    // (as a screen reader's review does) gives every bar's number and value on one line.
-    if (chart().seriesList().size() != 1 || row < 0)
+    // The geometry's bars are the rows. The time cell is the bar's axis label; the number and
+    // value take the bar's whole column, so that reading the chart line by line (as a screen
+    // reader's review does) gives every bar's number and value on one line.
+    if (row < 0)
         return rect();
     const loomvane::chart::ChartGeometry geometry = chart().currentGeometry();
     QRectF local;
@@ -260,10 +266,10 @@ QString describeBar(const Bar& bar)
 
 QString describeChart(const TChart& chart)
 {
-    const QList<TBarSeries*> series = chart.seriesList();
-    if (series.isEmpty() || series.front()->count() == 0)
+    const TBarSeries* drawn = chart.seriesList().value(0);
+    if (!drawn || drawn->count() == 0)
         return QStringLiteral("No bars.");
-    const auto& bars = series.front()->bars();
+    const auto& bars = drawn->bars();
     const auto& latest = bars.back();
     const QString count =
         bars.size() == 1 ? QStringLiteral("1 bar") : QStringLiteral("%1 bars").arg(bars.size());

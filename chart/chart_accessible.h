@@ -62,7 +62,8 @@ public:
     QVariant minimumValue() const override;
     QVariant minimumStepSize() const override { return {}; }
 
-    // Keeps the rows in step with the bars and sends the events that tell of the change.
+    // Keeps the rows in step with the bars and sends the events that tell of the change; the
+    // chart's barsEdited calls it while a bridge listens.
     void barsChanged(const loomvane::chart::BarsChange& change);
 
     // For the cells.
@@ -96,6 +97,7 @@ private:
     mutable std::array<QAccessible::Id, ColumnCount> m_headers{};
     mutable QAccessible::Id m_noticeId = 0;
     QString m_notice;
+    QMetaObject::Connection m_edits;
 };
 
 // "Bar 21: 417 at 2011.03.07 09:05:21."
@@ -105,8 +107,6 @@ QString describeBar(const loomvane::chart::Bar& bar);
 // ranges (from the first series).
 QString describeChart(const TChart& chart);
 
-// Tells a running accessibility bridge that the chart's first series changed.
-void announceBarsChanged(TChart& chart, const loomvane::chart::BarsChange& change);
-
-// Lets Qt's accessibility find ChartAccessible for every TChart; safe to call repeatedly.
+// Lets Qt's accessibility find ChartAccessible for every TChart; safe to call repeatedly. The
+// chart classes' registration calls it.
 void installChartAccessibility();

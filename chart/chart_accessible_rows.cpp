@@ -1,7 +1,7 @@
 #include "chart_accessible.h"
 #include "chart_cell_accessible.h"
-#include "t_chart.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 
@@ -126,14 +126,4 @@ void ChartAccessible::barsChanged(const BarsChange& change)
         send(QAccessibleEvent(noticeFace, QAccessible::ObjectShow));
     else if (changed)
         send(QAccessibleEvent(noticeFace, QAccessible::ObjectHide));
-}
-
-void announceBarsChanged(TChart& chart, const BarsChange& change)
-{
-    // With no bridge listening nothing is sent; an interface asked later matches its rows then.
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chart);
-    if (auto* table = dynamic_cast<ChartAccessible*>(face))
-        table->barsChanged(change);
 }

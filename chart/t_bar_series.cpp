@@ -24,31 +24,24 @@ TBarSeries::TBarSeries(TChart* chart)
             used.append(other->seriesColor());
         m_color =
             loomvane::chart::pickSeriesColor(used, m_chart->chartColor(), m_chart->backWallColor());
-        m_chart->attachSeries(this);
     } else {
         m_color = loomvane::chart::pickSeriesColor(used, QColor(), QColor());
     }
-    connect(m_marks, &TSeriesMarks::changed, this, &TBarSeries::scheduleRepaint);
-    connect(m_gradient, &TSeriesGradient::changed, this, &TBarSeries::scheduleRepaint);
+    connect(m_marks, &TSeriesMarks::changed, this, &TBarSeries::changed);
+    connect(m_gradient, &TSeriesGradient::changed, this, &TBarSeries::changed);
     connect(m_xValues, &TChartValueList::changed, this, [this] {
         sortByX();
-        scheduleRepaint();
-        tellChart({});
+        edited({});
     });
-    connect(m_yValues, &TChartValueList::changed, this, &TBarSeries::scheduleRepaint);
-}
-
-TBarSeries::~TBarSeries()
-{
+    connect(m_yValues, &TChartValueList::changed, this, &TBarSeries::changed);
     if (m_chart)
-        m_chart->detachSeries(this);
+        m_chart->addSeries(this);
 }
 
 void TBarSeries::clear()
 {
     m_bars.clear();
-    scheduleRepaint();
-    tellChart({});
+    edited({});
 }
 
 void TBarSeries::removeAt(int index)
@@ -56,8 +49,7 @@ void TBarSeries::removeAt(int index)
     if (index < 0 || index >= count())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     m_bars.removeAt(index);
-    scheduleRepaint();
-    tellChart({BarsChange::Removed, index});
+    edited({BarsChange::Removed, index});
 }
 
 int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
@@ -81,8 +73,7 @@ int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
     if (std::exchange(m_failNextAdd, false))
         throw std::bad_alloc();
     m_bars.insert(index, Bar{x, y, label, color});
-    scheduleRepaint();
-    tellChart({BarsChange::Inserted, int(index)});
+    edited({BarsChange::Inserted, int(index)});
     return int(index);
 }
 
@@ -91,7 +82,7 @@ void TBarSeries::setSeriesColor(const QColor& color)
     if (color == m_color)
         return;
     m_color = color;
-    scheduleRepaint();
+    emit changed();
 }
 
 // Bars held before the order was set are put in that order too, so the order always holds.
@@ -111,14 +102,8 @@ void TBarSeries::sortByX()
     }
 }
 
-void TBarSeries::scheduleRepaint() const
+void TBarSeries::edited(const BarsChange& change)
 {
-    if (m_chart)
-        m_chart->barsChanged();
-}
-
-void TBarSeries::tellChart(const BarsChange& change) const
-{
-    if (m_chart)
-        m_chart->barsEdited(*this, change);
+    emit changed();
+    emit barsEdited(change);
 }

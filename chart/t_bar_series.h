@@ -12,7 +12,7 @@
 class TChart;
 
 // A series of bars in a chart: holds the bars and their labels, keeps them in X order when
-// asked to, and has its chart repaint on every change.
+// asked to, and tells its chart of every change through its signals.
 class TBarSeries : public QObject
 {
     Q_OBJECT
@@ -28,7 +28,6 @@ public:
     // Joins the chart, which owns the series from then on, and takes the first free colour of
     // the chart's palette.
     Q_INVOKABLE explicit TBarSeries(TChart* chart);
-    ~TBarSeries() override;
 
     TChart* chart() const { return m_chart; }
 
@@ -52,10 +51,15 @@ public:
     TChartValueList* xValues() const { return m_xValues; }
     TChartValueList* yValues() const { return m_yValues; }
 
+signals:
+    // Something drawn changed: the bars or a setting.
+    void changed();
+    // Bars were added, removed or reordered; comes after changed().
+    void barsEdited(const loomvane::chart::BarsChange& change);
+
 private:
     void sortByX();
-    void scheduleRepaint() const;
-    void tellChart(const loomvane::chart::BarsChange& change) const;
+    void edited(const loomvane::chart::BarsChange& change);
 
     TChart* m_chart;
     QList<Bar> m_bars;

@@ -1,8 +1,8 @@
 #include "t_chart.h"
 
-#include "chart_accessible.h"
 #include "t_bar_series.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -13,7 +13,6 @@ TChart::TChart(QWidget* parent)
     : QWidget(parent), m_legend(new TChartLegend(this)), m_title(new TChartTitle(this)),
       m_view3DOptions(new TView3DOptions(this)), m_backWall(new TChartBrush(QColor(), this))
 {
-    installChartAccessibility();
     setFocusPolicy(Qt::NoFocus);
     // paintEvent covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -30,16 +29,49 @@ TChart::~TChart()
     qDeleteAll(std::exchange(m_series, {}));
 }
 
-void TChart::barsChanged()
+void TChart::addSeries(TBarSeries* series)
+{
+    if (!series || series->chart() != this || m_series.contains(series))
+        return;
+    m_series.append(series);
+    connect(series, &TBarSeries::changed, this, [this, series] {
+        if (drawnSeries() == series)
+            drawnSeriesChanged();
+    });
+    connect(series, &TBarSeries::barsEdited, this, [this, series](const BarsChange& change) {
+        if (drawnSeries() == series)
+            announce(change);
+    });
+    connect(series, &QObject::destroyed, this, &TChart::removeSeries);
+    if (drawnSeries() == series) {
+        drawnSeriesChanged();
+        announce({});
+    }
+}
+
+void TChart::removeSeries(const QObject* series)
+{
+    const bool drawn = drawnSeries() == series;
+    m_series.removeIf([series](const TBarSeries* held) { return held == series; });
+    if (drawn) {
+        drawnSeriesChanged();
+        announce({});
+    }
+}
+
+void TChart::drawnSeriesChanged()
 {
     m_geometry.reset();
     update();
 }
 
-void TChart::barsEdited(const TBarSeries& series, const BarsChange& change)
+void TChart::announce(const BarsChange& change)
 {
-    if (!m_series.isEmpty() && m_series.front() == &series)
-        announceBarsChanged(*this, change);
+    // Asking for the chart's interface makes it, when a bridge listens that has not read the
+    // chart yet, so that it too hears of the change.
+    if (QAccessible::isActive())
+        QAccessible::queryAccessibleInterface(this);
+    emit barsEdited(change);
 }
 
 void TChart::setView3D(bool on)
@@ -89,37 +121,16 @@ void TChart::forgetRendering()
     m_layer.clear();
 }
 
-namespace {
-
-ChartGeometry layOut(const QList<TBarSeries*>& series, const QSize& size,
-                     const TextMeasure& metrics)
-{
-    if (series.isEmpty())
-        return computeChartGeometry({}, QColor(), size, metrics);
-    if (series.size() == 1)
-        return computeChartGeometry(series[0]->bars(), series[0]->seriesColor(), size, metrics);
-    // Several series share the axes: their bars are laid out as one set, each in its colour.
-    QList<Bar> all;
-    for (const TBarSeries* one : series) {
-        const quint32 own = one->seriesColor().rgb() & 0xFFFFFFu;
-        for (Bar bar : one->bars()) {
-            if (bar.color == DefaultBarColor)
-                bar.color = own;
-            all.append(bar);
-        }
-    }
-    std::stable_sort(all.begin(), all.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });
-    return computeChartGeometry(all, QColor(), size, metrics);
-}
-
-} // namespace
-
 ChartGeometry TChart::currentGeometry() const
 {
     // A hidden widget takes a new size at once but hears of it only when shown.
     if (!m_geometry || m_geometry->bounds.size() != QSizeF(size())) {
         const PreparedTexts& prepared = texts();
-        m_geometry = layOut(m_series, size(), TextMeasure(QFontMetricsF(font()), prepared));
+        const TextMeasure measure(QFontMetricsF(font()), prepared);
+        const TBarSeries* series = drawnSeries();
+        m_geometry =
+            series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measure)
+                   : computeChartGeometry({}, QColor(), size(), measure);
         // Labels that left with their bars are forgotten; the ones still held stay shaped.
         m_texts->endRound();
     }
@@ -165,23 +176,4 @@ void TChart::changeEvent(QEvent* event)
         break;
     }
     QWidget::changeEvent(event);
-}
-
-void TChart::attachSeries(TBarSeries* series)
-{
-    m_series.append(series);
-    m_geometry.reset();
-    update();
-    if (m_series.size() == 1)
-        announceBarsChanged(*this, {});
-}
-
-void TChart::detachSeries(TBarSeries* series)
-{
-    const bool first = !m_series.isEmpty() && m_series.front() == series;
-    m_series.removeOne(series);
-    m_geometry.reset();
-    update();
-    if (first)
-        announceBarsChanged(*this, {});
 }

@@ -15,8 +15,9 @@
 
 class TBarSeries;
 
-// A flat bar chart control: owns its series and redraws itself wholly from their bars, with
-// both axes fitted to them. It takes no part in the interaction: no focus, no keys, no clicks.
+// A flat bar chart control: owns its series and redraws itself wholly from the bars of the
+// first, with both axes fitted to them. It takes no part in the interaction: no focus, no keys,
+// no clicks.
 class TChart : public QWidget
 {
     Q_OBJECT
@@ -31,7 +32,12 @@ public:
     Q_INVOKABLE explicit TChart(QWidget* parent = nullptr);
     ~TChart() override;
 
+    // The series in the order they joined; only the first is drawn.
     QList<TBarSeries*> seriesList() const { return m_series; }
+    // Takes in a series made for this chart (TBarSeries' constructor calls it) and follows its
+    // changes through its signals until it is destroyed. One held already, or one made for
+    // another chart, is ignored.
+    void addSeries(TBarSeries* series);
 
     TChartLegend* legend() const { return m_legend; }
     TChartTitle* title() const { return m_title; }
@@ -62,20 +68,21 @@ public:
     int baseRedraws() const { return m_layer.redraws(); }
     qsizetype preparedTextCount() const { return m_texts ? m_texts->size() : 0; }
 
+signals:
+    // The drawn series' bars were added, removed or reordered, or another series is drawn now.
+    void barsEdited(const loomvane::chart::BarsChange& change);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    friend class TBarSeries;
-    void attachSeries(TBarSeries* series);
-    void detachSeries(TBarSeries* series);
-    // A series' bars changed: repaint later.
-    void barsChanged();
-    // Bars of a series were added, removed or reordered: assistive technology hears of it now
-    // when it is the first series, the one the chart's table shows.
-    void barsEdited(const TBarSeries& series, const loomvane::chart::BarsChange& change);
+    const TBarSeries* drawnSeries() const { return m_series.value(0); }
+    void removeSeries(const QObject* series);
+    // What the drawn series shows changed: lay out again and repaint later.
+    void drawnSeriesChanged();
+    void announce(const loomvane::chart::BarsChange& change);
     const loomvane::chart::PreparedTexts& texts() const;
     // Drops what was made for the old font, pixel ratio or screen.
     void forgetRendering();

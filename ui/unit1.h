@@ -58,5 +58,5 @@ private:
 void initializeUnit1();
 void finalizeUnit1();
 
-// Makes the chart classes known to the layout reader.
+// Makes the chart classes known to the layout reader, and their accessibility to Qt.
 void registerChartComponents();

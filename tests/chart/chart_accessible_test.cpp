@@ -17,6 +17,8 @@ QString stamp(int second)
 class ChartAccessibility : public testing::Test
 {
 protected:
+    // As the chart classes' registration does at start-up.
+    static void SetUpTestSuite() { installChartAccessibility(); }
     ChartAccessibility() { chart.resize(400, 250); }
 
     QAccessibleInterface* face() { return QAccessible::queryAccessibleInterface(&chart); }
@@ -195,6 +197,17 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
     };
     EXPECT_EQ(recorder.take(), expected);
     EXPECT_FALSE(chart.hasFocus());
+}
+
+// A bridge that started after the chart was made, and has not read it yet, hears of a new bar.
+TEST_F(ChartAccessibility, ABridgeThatHasNotReadTheChartStillHearsTheNotice)
+{
+    AccessibilityRecorder recorder;
+    addBars(1, {417});
+    const QString notice = QStringLiteral("Bar 1: 417 at 2011.03.07 09:05:01.");
+    const QList<Event> events = recorder.take();
+    EXPECT_TRUE(events.contains(Event{QAccessible::ObjectShow, QAccessible::Notification, notice}))
+        << testing::PrintToString(events);
 }
 
 TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)

@@ -55,22 +55,34 @@ TEST(ChartWidget, LaysOutWhatItsSeriesHold)
     EXPECT_EQ(g.bounds.size(), QSizeF(497, 273));
 }
 
-TEST(ChartWidget, SeveralSeriesShareTheAxesEachInItsColour)
+// A chart draws one series: a second one joins (and takes its own colour) but is not drawn
+// until the first goes.
+TEST(ChartWidget, DrawsOnlyItsFirstSeries)
 {
     TChart chart;
     chart.resize(497, 273);
     auto* first = new TBarSeries(&chart);
     auto* second = new TBarSeries(&chart);
     first->addXY(0, 10, "a", TBarSeries::DefaultColor);
-    second->addXY(1, 20, "b", TBarSeries::DefaultColor);
+    second->addXY(5, 20, "b", TBarSeries::DefaultColor);
     first->addXY(2, 5, "c", 0x0000FF);
-    const auto g = chart.currentGeometry();
-    ASSERT_EQ(g.bars.size(), 3);
+    auto g = chart.currentGeometry();
+    ASSERT_EQ(g.bars.size(), 2);
     EXPECT_EQ(g.xRange.min, -1);
     EXPECT_EQ(g.xRange.max, 3);
+    EXPECT_EQ(g.yRange.max, 10);
     EXPECT_EQ(g.bars[0].color, first->seriesColor());
-    EXPECT_EQ(g.bars[1].color, second->seriesColor());
-    EXPECT_EQ(g.bars[2].color, QColor(0, 0, 255));
+    EXPECT_EQ(g.bars[1].color, QColor(0, 0, 255));
+    EXPECT_NE(second->seriesColor(), first->seriesColor());
+
+    second->addXY(6, 30, "d", TBarSeries::DefaultColor);
+    EXPECT_EQ(chart.currentGeometry().bars.size(), 2) << "the second series changes nothing";
+
+    delete first;
+    g = chart.currentGeometry();
+    ASSERT_EQ(g.bars.size(), 2);
+    EXPECT_EQ(g.xLabels[0].text, "b");
+    EXPECT_EQ(g.bars[0].color, second->seriesColor());
 }
 
 } // namespace
