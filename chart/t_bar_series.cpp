@@ -28,7 +28,6 @@ TBarSeries::TBarSeries(TChart* chart)
         m_color = loomvane::chart::pickSeriesColor(used, QColor(), QColor());
     }
     connect(m_marks, &TSeriesMarks::changed, this, &TBarSeries::changed);
-    connect(m_gradient, &TSeriesGradient::changed, this, &TBarSeries::changed);
     connect(m_xValues, &TChartValueList::changed, this, [this] {
         sortByX();
         edited({});

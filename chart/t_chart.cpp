@@ -19,7 +19,6 @@ TChart::TChart(QWidget* parent)
     const auto repaint = [this] { update(); };
     connect(m_legend, &TChartLegend::changed, this, repaint);
     connect(m_title, &TChartTitle::changed, this, repaint);
-    connect(m_view3DOptions, &TView3DOptions::changed, this, repaint);
     connect(m_backWall, &TChartBrush::changed, this, repaint);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 
 // Small setting groups of a chart, reachable by property paths such as "Legend.Visible".
 // This chart draws flat, without legend or title, whatever they say; they are kept so a layout
-// can state them. Each announces any change through changed().
+// can state them. Settings that would change nothing even then are declared only (see
+// framework/layout_reader.h): read and kept, not modelled.
 
-// The legend's settings.
+// The legend's settings. Announces any change through changed().
 class TChartLegend : public QObject
 {
     Q_OBJECT
@@ -23,38 +23,29 @@ private:
     bool m_visible = false;
 };
 
-// The title's settings: its lines of text and whether it shows.
+// The title's settings: whether it shows, and its lines of text (declared). Announces a change
+// of Visible through changed().
 class TChartTitle : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QStringList Text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(bool Visible READ isVisible WRITE setVisible NOTIFY changed)
+    Q_CLASSINFO("LayoutDeclared", "Text")
 public:
     explicit TChartTitle(QObject* parent = nullptr);
-    QStringList text() const { return m_text; }
-    void setText(const QStringList& text);
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
 signals:
     void changed();
 
 private:
-    QStringList m_text;
     bool m_visible = false;
 };
 
-// How a three-dimensional chart would be projected.
+// How a three-dimensional chart would be projected; declared only, as this chart draws flat.
 class TView3DOptions : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool Orthogonal READ isOrthogonal WRITE setOrthogonal NOTIFY changed)
+    Q_CLASSINFO("LayoutDeclared", "Orthogonal")
 public:
-    explicit TView3DOptions(QObject* parent = nullptr);
-    bool isOrthogonal() const { return m_orthogonal; }
-    void setOrthogonal(bool orthogonal);
-signals:
-    void changed();
-
-private:
-    bool m_orthogonal = true;
+    using QObject::QObject;
 };

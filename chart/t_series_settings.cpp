@@ -10,32 +10,15 @@ void TChartBrush::setColor(const QColor& color)
     emit changed();
 }
 
-TMarksCallout::TMarksCallout(QObject* parent)
-    : QObject(parent), m_brush(new TChartBrush(Qt::black, this))
-{
-    connect(m_brush, &TChartBrush::changed, this, &TMarksCallout::changed);
-}
+TMarksCallout::TMarksCallout(QObject* parent) : QObject(parent), m_brush(new TCalloutBrush(this)) {}
 
-TSeriesMarks::TSeriesMarks(QObject* parent) : QObject(parent), m_callout(new TMarksCallout(this))
-{
-    connect(m_callout, &TMarksCallout::changed, this, &TSeriesMarks::changed);
-}
+TSeriesMarks::TSeriesMarks(QObject* parent) : QObject(parent), m_callout(new TMarksCallout(this)) {}
 
 void TSeriesMarks::setVisible(bool visible)
 {
     if (visible == m_visible)
         return;
     m_visible = visible;
-    emit changed();
-}
-
-TSeriesGradient::TSeriesGradient(QObject* parent) : QObject(parent) {}
-
-void TSeriesGradient::setDirection(TGradientDirection direction)
-{
-    if (direction == m_direction)
-        return;
-    m_direction = direction;
     emit changed();
 }
 

@@ -4,10 +4,11 @@
 #include <QObject>
 #include <QString>
 
-// Small setting groups of a bar series, reachable by property paths such as
-// "Marks.Callout.Brush.Color". Each announces any change of its own through changed().
+// Small setting groups of a bar series, reachable by property paths such as "Marks.Visible".
+// Each that models a setting announces any change of it through changed(); the ones that
+// would change nothing drawn are declared only (see framework/layout_reader.h).
 
-// A fill colour.
+// A fill colour (the chart's back wall).
 class TChartBrush : public QObject
 {
     Q_OBJECT
@@ -23,19 +24,26 @@ private:
     QColor m_color;
 };
 
+// The fill of a value mark's callout; declared only, as this chart draws no marks.
+class TCalloutBrush : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("LayoutDeclared", "Color")
+public:
+    using QObject::QObject;
+};
+
 // The line from a value mark to its bar.
 class TMarksCallout : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(TChartBrush* Brush READ brush CONSTANT)
+    Q_PROPERTY(TCalloutBrush* Brush READ brush CONSTANT)
 public:
     explicit TMarksCallout(QObject* parent = nullptr);
-    TChartBrush* brush() const { return m_brush; }
-signals:
-    void changed();
+    TCalloutBrush* brush() const { return m_brush; }
 
 private:
-    TChartBrush* m_brush;
+    TCalloutBrush* m_brush;
 };
 
 // Value marks over the bars. Kept as settings; this chart draws no marks.
@@ -57,31 +65,13 @@ private:
     TMarksCallout* m_callout;
 };
 
-// Gradient fill of the bars. Kept as a setting; bars are drawn as plain rectangles.
+// Gradient fill of the bars; its Direction is declared only, as bars are plain rectangles.
 class TSeriesGradient : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(TGradientDirection Direction READ direction WRITE setDirection NOTIFY changed)
+    Q_CLASSINFO("LayoutDeclared", "Direction")
 public:
-    enum TGradientDirection {
-        gdTopBottom,
-        gdBottomTop,
-        gdLeftRight,
-        gdRightLeft,
-        gdFromCenter,
-        gdFromTopLeft,
-        gdFromBottomLeft,
-    };
-    Q_ENUM(TGradientDirection)
-
-    explicit TSeriesGradient(QObject* parent = nullptr);
-    TGradientDirection direction() const { return m_direction; }
-    void setDirection(TGradientDirection direction);
-signals:
-    void changed();
-
-private:
-    TGradientDirection m_direction = gdTopBottom;
+    using QObject::QObject;
 };
 
 // One of a series' value lists (its X or Y values): its name and the order it keeps.

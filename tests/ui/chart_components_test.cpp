@@ -1,5 +1,6 @@
 #include "framework/exceptions.h"
 #include "framework/layout_reader.h"
+#include "tests/support/main_window.h"
 #include "ui/unit1.h"
 
 #include <QAccessible>
@@ -18,6 +19,8 @@ void PrintTo(const LayoutCase& c, std::ostream* os)
 {
     *os << c.name;
 }
+
+using ChartComponentsInTheWindow = loomvane::testing::MainWindow;
 
 class ChartComponents : public testing::TestWithParam<LayoutCase>
 {
@@ -77,6 +80,18 @@ TEST(ChartComponentsAccessibility, AChartIsSeenAsABarChart)
     EXPECT_EQ(face->role(), QAccessible::Chart);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Bar chart"));
     EXPECT_NE(face->tableInterface(), nullptr);
+}
+
+// What the main window's layout says of the chart's settings that change nothing drawn is
+// kept, for a caller to read.
+TEST_F(ChartComponentsInTheWindow, KeepTheDeclaredSettingsOfTheLayout)
+{
+    EXPECT_EQ(form->Chart1->title()->property("Text"), QVariant(QStringList{"TChart"}));
+    EXPECT_EQ(form->Chart1->view3DOptions()->property("Orthogonal"), QVariant(false));
+    EXPECT_EQ(form->Series1->marks()->callout()->brush()->property("Color"),
+              QVariant(QStringLiteral("clBlack")));
+    EXPECT_EQ(form->Series1->gradient()->property("Direction"),
+              QVariant(QStringLiteral("gdTopBottom")));
 }
 
 } // namespace
