@@ -1,5 +1,5 @@
-#include "program.h"
-#include "quit_on_signal.h"
+#include "app/program.h"
+#include "app/quit_on_signal.h"
 
 // The program reads no arguments: Qt is handed none of them.
 int main()

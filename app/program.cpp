@@ -1,12 +1,12 @@
-#include "program.h"
+#include "app/program.h"
 
+#include "app/qt_messages.h"
+#include "app/quit_on_signal.h"
+#include "app/scale_factor_check.h"
 #include "framework/application.h"
 #include "framework/guard.h"
-#include "qt_messages.h"
-#include "quit_on_signal.h"
 #include "runtime/format_settings.h"
 #include "runtime/units.h"
-#include "scale_factor_check.h"
 #include "ui/program_icon.h"
 #include "ui/unit1.h"
 

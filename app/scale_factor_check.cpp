@@ -1,4 +1,4 @@
-#include "scale_factor_check.h"
+#include "app/scale_factor_check.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -3,9 +3,9 @@
 // Not a test.
 //   chart_snapshot OUTPUT_DIR
 
-#include "chart_painter.h"
-#include "t_bar_series.h"
-#include "t_chart.h"
+#include "chart/chart_painter.h"
+#include "chart/t_bar_series.h"
+#include "chart/t_chart.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,8 +1,8 @@
-#include "chart_accessible.h"
+#include "chart/chart_accessible.h"
 
-#include "chart_cell_accessible.h"
-#include "t_bar_series.h"
-#include "t_chart.h"
+#include "chart/chart_cell_accessible.h"
+#include "chart/t_bar_series.h"
+#include "chart/t_chart.h"
 
 #include <algorithm>
 

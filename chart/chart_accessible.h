@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bars_change.h"
-#include "chart_bar.h"
+#include "chart/bars_change.h"
+#include "chart/chart_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

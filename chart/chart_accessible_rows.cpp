@@ -1,5 +1,5 @@
-#include "chart_accessible.h"
-#include "chart_cell_accessible.h"
+#include "chart/chart_accessible.h"
+#include "chart/chart_cell_accessible.h"
 
 #include <QWidget>
 #include <algorithm>

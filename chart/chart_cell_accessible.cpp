@@ -1,7 +1,7 @@
-#include "chart_cell_accessible.h"
+#include "chart/chart_cell_accessible.h"
 
-#include "chart_accessible.h"
-#include "t_chart.h"
+#include "chart/chart_accessible.h"
+#include "chart/t_chart.h"
 
 ChartCellAccessible::ChartCellAccessible(const ChartAccessible* table, Kind kind, quint64 barKey,
                                          int column, const QString& text)

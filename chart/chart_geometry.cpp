@@ -1,7 +1,7 @@
-#include "chart_geometry.h"
+#include "chart/chart_geometry.h"
 
-#include "axis_scale.h"
-#include "label_thinning.h"
+#include "chart/axis_scale.h"
+#include "chart/label_thinning.h"
 
 #include <algorithm>
 #include <cmath>

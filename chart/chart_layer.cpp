@@ -1,6 +1,6 @@
-#include "chart_layer.h"
+#include "chart/chart_layer.h"
 
-#include "device_pixels.h"
+#include "chart/device_pixels.h"
 
 namespace loomvane::chart {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart_geometry.h"
-#include "chart_painter.h"
-#include "prepared_texts.h"
+#include "chart/chart_geometry.h"
+#include "chart/chart_painter.h"
+#include "chart/prepared_texts.h"
 
 #include <QFont>
 #include <QImage>

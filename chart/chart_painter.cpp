@@ -1,7 +1,7 @@
-#include "chart_painter.h"
+#include "chart/chart_painter.h"
 
-#include "device_canvas.h"
-#include "device_pixels.h"
+#include "chart/device_canvas.h"
+#include "chart/device_pixels.h"
 
 #include <algorithm>
 #include <cmath>

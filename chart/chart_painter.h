@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chart_geometry.h"
-#include "prepared_texts.h"
+#include "chart/chart_geometry.h"
+#include "chart/prepared_texts.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "chart_palette.h"
+#include "chart/chart_palette.h"
 
 #include <algorithm>
 

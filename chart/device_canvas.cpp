@@ -1,4 +1,4 @@
-#include "device_canvas.h"
+#include "chart/device_canvas.h"
 
 #include <QPaintEngine>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_pixels.h"
+#include "chart/device_pixels.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "device_pixels.h"
+#include "chart/device_pixels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "t_bar_series.h"
+#include "chart/t_bar_series.h"
 
-#include "chart_palette.h"
-#include "t_chart.h"
+#include "chart/chart_palette.h"
+#include "chart/t_chart.h"
 
 #include <algorithm>
 #include <cmath>

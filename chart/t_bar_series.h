@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bars_change.h"
-#include "chart_bar.h"
-#include "t_series_settings.h"
+#include "chart/bars_change.h"
+#include "chart/chart_bar.h"
+#include "chart/t_series_settings.h"
 
 #include <QColor>
 #include <QList>

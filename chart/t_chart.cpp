@@ -1,6 +1,6 @@
-#include "t_chart.h"
+#include "chart/t_chart.h"
 
-#include "t_bar_series.h"
+#include "chart/t_bar_series.h"
 
 #include <QAccessible>
 #include <QPainter>

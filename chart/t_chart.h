@@ -1,12 +1,12 @@
 #pragma once
 
-#include "bars_change.h"
-#include "chart_geometry.h"
-#include "chart_layer.h"
-#include "chart_painter.h"
-#include "prepared_texts.h"
-#include "t_chart_settings.h"
-#include "t_series_settings.h"
+#include "chart/bars_change.h"
+#include "chart/chart_geometry.h"
+#include "chart/chart_layer.h"
+#include "chart/chart_painter.h"
+#include "chart/prepared_texts.h"
+#include "chart/t_chart_settings.h"
+#include "chart/t_series_settings.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "t_chart_settings.h"
+#include "chart/t_chart_settings.h"
 
 TChartLegend::TChartLegend(QObject* parent) : QObject(parent) {}
 

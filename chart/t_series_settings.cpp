@@ -1,4 +1,4 @@
-#include "t_series_settings.h"
+#include "chart/t_series_settings.h"
 
 TChartBrush::TChartBrush(const QColor& color, QObject* parent) : QObject(parent), m_color(color) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prepared_texts.h"
+#include "chart/prepared_texts.h"
 
 #include <QFontMetricsF>
 

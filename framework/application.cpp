@@ -1,12 +1,12 @@
-#include "application.h"
+#include "framework/application.h"
 
-#include "application_title.h"
-#include "desktop_scaling.h"
-#include "desktop_title.h"
-#include "exception_display.h"
-#include "exceptions.h"
-#include "form.h"
-#include "guard.h"
+#include "framework/application_title.h"
+#include "framework/desktop_scaling.h"
+#include "framework/desktop_title.h"
+#include "framework/exception_display.h"
+#include "framework/exceptions.h"
+#include "framework/form.h"
+#include "framework/guard.h"
 #include "runtime/format_settings.h"
 
 #include <QApplication>

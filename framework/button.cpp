@@ -1,7 +1,7 @@
-#include "button.h"
+#include "framework/button.h"
 
-#include "form.h"
-#include "form_accessible.h"
+#include "framework/form.h"
+#include "framework/form_accessible.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "color.h"
+#include "framework/color.h"
 
 #include <array>
 

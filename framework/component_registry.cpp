@@ -1,8 +1,8 @@
-#include "component_registry.h"
+#include "framework/component_registry.h"
 
-#include "button.h"
-#include "label.h"
-#include "timer.h"
+#include "framework/button.h"
+#include "framework/label.h"
+#include "framework/timer.h"
 
 #include <QHash>
 

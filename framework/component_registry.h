@@ -21,7 +21,7 @@ template <class T> ComponentFactory widgetFactory();
 
 } // namespace loomvane
 
-#include "form.h"
+#include "framework/form.h"
 
 namespace loomvane {
 

@@ -1,4 +1,4 @@
-#include "desktop_scaling.h"
+#include "framework/desktop_scaling.h"
 
 #include <QByteArray>
 #include <QtGlobal>

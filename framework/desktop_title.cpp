@@ -1,4 +1,4 @@
-#include "desktop_title.h"
+#include "framework/desktop_title.h"
 
 #include <QGuiApplication>
 #include <QWidget>

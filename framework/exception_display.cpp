@@ -1,4 +1,4 @@
-#include "exception_display.h"
+#include "framework/exception_display.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "exceptions.h"
+#include "framework/exceptions.h"
 
 namespace loomvane {
 

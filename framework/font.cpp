@@ -1,4 +1,4 @@
-#include "font.h"
+#include "framework/font.h"
 
 #include <QFontDatabase>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "color.h"
+#include "framework/color.h"
 
 #include <QFont>
 #include <QObject>

@@ -1,11 +1,11 @@
-#include "form.h"
+#include "framework/form.h"
 
-#include "application.h"
-#include "form_accessible.h"
-#include "form_content.h"
-#include "form_scaling.h"
-#include "label.h"
-#include "layout_reader.h"
+#include "framework/application.h"
+#include "framework/form_accessible.h"
+#include "framework/form_content.h"
+#include "framework/form_scaling.h"
+#include "framework/label.h"
+#include "framework/layout_reader.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "color.h"
-#include "font.h"
+#include "framework/color.h"
+#include "framework/font.h"
 
 #include <QByteArrayView>
 #include <QRect>

@@ -1,9 +1,9 @@
-#include "form_accessible.h"
+#include "framework/form_accessible.h"
 
-#include "button.h"
-#include "form.h"
-#include "form_content.h"
-#include "label.h"
+#include "framework/button.h"
+#include "framework/form.h"
+#include "framework/form_content.h"
+#include "framework/label.h"
 
 namespace loomvane {
 namespace {

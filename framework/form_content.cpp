@@ -1,4 +1,4 @@
-#include "form_content.h"
+#include "framework/form_content.h"
 
 #include <QChildEvent>
 

@@ -1,4 +1,4 @@
-#include "form_scaling.h"
+#include "framework/form_scaling.h"
 
 #include <QtGlobal>
 #include <limits>

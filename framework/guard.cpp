@@ -1,7 +1,7 @@
-#include "guard.h"
+#include "framework/guard.h"
 
-#include "application.h"
-#include "exceptions.h"
+#include "framework/application.h"
+#include "framework/exceptions.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,7 @@
-#include "label.h"
+#include "framework/label.h"
 
-#include "form.h"
-#include "form_accessible.h"
+#include "framework/form.h"
+#include "framework/form_accessible.h"
 
 #include <QEvent>
 

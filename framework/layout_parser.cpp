@@ -1,6 +1,6 @@
-#include "layout_parser.h"
+#include "framework/layout_parser.h"
 
-#include "exceptions.h"
+#include "framework/exceptions.h"
 
 #include <limits>
 

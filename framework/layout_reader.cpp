@@ -1,11 +1,11 @@
-#include "layout_reader.h"
+#include "framework/layout_reader.h"
 
-#include "component_registry.h"
-#include "exceptions.h"
-#include "form.h"
-#include "layout_parser.h"
-#include "layout_values.h"
-#include "notify_event.h"
+#include "framework/component_registry.h"
+#include "framework/exceptions.h"
+#include "framework/form.h"
+#include "framework/layout_parser.h"
+#include "framework/layout_values.h"
+#include "framework/notify_event.h"
 
 #include <QFile>
 #include <QHash>

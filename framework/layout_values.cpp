@@ -1,7 +1,7 @@
-#include "layout_values.h"
+#include "framework/layout_values.h"
 
-#include "color.h"
-#include "exceptions.h"
+#include "framework/color.h"
+#include "framework/exceptions.h"
 
 #include <QGuiApplication>
 #include <QList>

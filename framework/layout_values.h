@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout_parser.h"
+#include "framework/layout_parser.h"
 
 #include <QMetaProperty>
 #include <QVariant>

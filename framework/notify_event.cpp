@@ -1,6 +1,6 @@
-#include "notify_event.h"
+#include "framework/notify_event.h"
 
-#include "guard.h"
+#include "framework/guard.h"
 
 #include <QMetaMethod>
 

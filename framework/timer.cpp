@@ -1,6 +1,6 @@
-#include "timer.h"
+#include "framework/timer.h"
 
-#include "exceptions.h"
+#include "framework/exceptions.h"
 
 namespace loomvane {
 

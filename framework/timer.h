@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notify_event.h"
+#include "framework/notify_event.h"
 
 #include <QObject>
 #include <QTimer>

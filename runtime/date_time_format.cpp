@@ -1,4 +1,4 @@
-#include "date_time_format.h"
+#include "runtime/date_time_format.h"
 
 namespace loomvane {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format_settings.h"
+#include "runtime/format_settings.h"
 
 #include <QDateTime>
 #include <QString>

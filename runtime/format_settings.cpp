@@ -1,4 +1,4 @@
-#include "format_settings.h"
+#include "runtime/format_settings.h"
 
 namespace loomvane {
 namespace {

@@ -1,7 +1,7 @@
 #include "chart/chart_accessible.h"
 #include "framework/component_registry.h"
 #include "framework/exceptions.h"
-#include "unit1.h"
+#include "ui/unit1.h"
 
 void registerChartComponents()
 {

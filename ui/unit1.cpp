@@ -1,4 +1,4 @@
-#include "unit1.h"
+#include "ui/unit1.h"
 
 #include "feed/bar_feed.h"
 #include "runtime/clock.h"

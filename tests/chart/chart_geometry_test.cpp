@@ -1,5 +1,5 @@
-#include "axis_scale.h"
-#include "chart_geometry.h"
+#include "chart/axis_scale.h"
+#include "chart/chart_geometry.h"
 
 #include <QApplication>
 #include <QDateTime>

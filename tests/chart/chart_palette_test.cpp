@@ -1,6 +1,6 @@
-#include "chart_palette.h"
-#include "t_bar_series.h"
-#include "t_chart.h"
+#include "chart/chart_palette.h"
+#include "chart/t_bar_series.h"
+#include "chart/t_chart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chart_painter.h"
-#include "prepared_texts.h"
-#include "t_bar_series.h"
-#include "t_chart.h"
+#include "chart/chart_painter.h"
+#include "chart/prepared_texts.h"
+#include "chart/t_bar_series.h"
+#include "chart/t_chart.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "chart_painter.h"
-#include "t_bar_series.h"
-#include "t_chart.h"
+#include "chart/chart_painter.h"
+#include "chart/t_bar_series.h"
+#include "chart/t_chart.h"
 
 #include <QApplication>
 #include <QDateTime>

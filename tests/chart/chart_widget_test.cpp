@@ -1,5 +1,5 @@
-#include "t_bar_series.h"
-#include "t_chart.h"
+#include "chart/t_bar_series.h"
+#include "chart/t_chart.h"
 #include "wait_for.h"
 
 #include <QKeyEvent>

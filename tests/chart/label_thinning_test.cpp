@@ -1,4 +1,4 @@
-#include "label_thinning.h"
+#include "chart/label_thinning.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

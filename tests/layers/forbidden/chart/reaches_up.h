@@ -1,0 +1,4 @@
+#pragma once
+
+// The chart may not know the window framework.
+#include "framework/form.h"
