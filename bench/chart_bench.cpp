@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+using namespace loomvane;
+
 using namespace loomvane::chart;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
+using namespace loomvane;
+
 namespace {
 
 void fill(TBarSeries& series, int count, bool zero = false)

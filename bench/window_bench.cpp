@@ -28,6 +28,8 @@
 #include <functional>
 #include <vector>
 
+using namespace loomvane;
+
 namespace {
 
 constexpr int WarmUps = 50;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace loomvane {
+
 using loomvane::chart::Bar;
 using loomvane::chart::BarsChange;
 
@@ -15,7 +17,7 @@ constexpr int HeaderCount = ChartAccessible::ColumnCount;
 
 QAccessibleInterface* chartFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TChart") && object && object->isWidgetType())
+    if (className == QLatin1String("loomvane::TChart") && object && object->isWidgetType())
         return new ChartAccessible(static_cast<TChart*>(object));
     return nullptr;
 }
@@ -37,7 +39,7 @@ ChartAccessible::ChartAccessible(TChart* chart) : QAccessibleWidget(chart, QAcce
 {
     syncRows();
     // With no bridge listening nothing is sent; the rows are matched again when next asked for.
-    m_edits = QObject::connect(chart, &TChart::barsEdited, chart, [this](const BarsChange& change) {
+    edits_ = QObject::connect(chart, &TChart::barsEdited, chart, [this](const BarsChange& change) {
         if (QAccessible::isActive())
             barsChanged(change);
     });
@@ -45,16 +47,16 @@ ChartAccessible::ChartAccessible(TChart* chart) : QAccessibleWidget(chart, QAcce
 
 ChartAccessible::~ChartAccessible()
 {
-    QObject::disconnect(m_edits);
-    for (const auto& ids : std::as_const(m_cells))
+    QObject::disconnect(edits_);
+    for (const auto& ids : std::as_const(cells_))
         for (QAccessible::Id id : ids)
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
-    for (QAccessible::Id id : m_headers)
+    for (QAccessible::Id id : headers_)
         if (id)
             QAccessible::deleteAccessibleInterface(id);
-    if (m_noticeId)
-        QAccessible::deleteAccessibleInterface(m_noticeId);
+    if (noticeId_)
+        QAccessible::deleteAccessibleInterface(noticeId_);
 }
 
 const TChart& ChartAccessible::chart() const
@@ -152,10 +154,10 @@ void* ChartAccessible::interface_cast(QAccessible::InterfaceType type)
 QAccessibleInterface* ChartAccessible::cellAt(int row, int column) const
 {
     syncRows();
-    if (row < 0 || row >= m_barKeys.size() || column < 0 || column >= ColumnCount)
+    if (row < 0 || row >= barKeys_.size() || column < 0 || column >= ColumnCount)
         return nullptr;
-    const quint64 key = m_barKeys[row];
-    auto& ids = m_cells[key];
+    const quint64 key = barKeys_[row];
+    auto& ids = cells_[key];
     if (!ids[column])
         ids[column] = QAccessible::registerAccessibleInterface(new ChartCellAccessible(
             this, ChartCellAccessible::Cell, key, column, cellText(row, column)));
@@ -166,18 +168,18 @@ QAccessibleInterface* ChartAccessible::headerCell(int column) const
 {
     if (column < 0 || column >= ColumnCount)
         return nullptr;
-    if (!m_headers[column])
-        m_headers[column] = QAccessible::registerAccessibleInterface(
+    if (!headers_[column])
+        headers_[column] = QAccessible::registerAccessibleInterface(
             new ChartCellAccessible(this, ChartCellAccessible::Header, 0, column));
-    return interfaceOf(m_headers[column]);
+    return interfaceOf(headers_[column]);
 }
 
 QAccessibleInterface* ChartAccessible::noticeCell() const
 {
-    if (!m_noticeId)
-        m_noticeId = QAccessible::registerAccessibleInterface(
+    if (!noticeId_)
+        noticeId_ = QAccessible::registerAccessibleInterface(
             new ChartCellAccessible(this, ChartCellAccessible::Notice, 0, 0));
-    return interfaceOf(m_noticeId);
+    return interfaceOf(noticeId_);
 }
 
 QString ChartAccessible::columnTitle(int column)
@@ -234,7 +236,7 @@ QRect ChartAccessible::cellRect(int row, int column) const
 int ChartAccessible::rowOfBar(quint64 barKey) const
 {
     syncRows();
-    return int(m_barKeys.indexOf(barKey));
+    return int(barKeys_.indexOf(barKey));
 }
 
 QVariant ChartAccessible::currentValue() const
@@ -290,3 +292,5 @@ void installChartAccessibility()
     }();
     (void)installed;
 }
+
+} // namespace loomvane

@@ -10,6 +10,8 @@
 #include <QString>
 #include <array>
 
+namespace loomvane {
+
 class TChart;
 
 // What assistive technology hears of a chart: a fixed name, a summary of the bars and the
@@ -72,7 +74,7 @@ public:
     QRect cellRect(int row, int column) const;
     int rowOfBar(quint64 barKey) const;
     QAccessibleInterface* headerCell(int column) const;
-    QString noticeText() const { return m_notice; }
+    QString noticeText() const { return notice_; }
     const TChart& chart() const;
 
 private:
@@ -88,16 +90,16 @@ private:
     static void send(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
     static void send(QAccessibleEvent&& event) { send(event); }
 
-    mutable QList<quint64> m_barKeys; // one per bar, in the bars' order
+    mutable QList<quint64> barKeys_; // one per bar, in the bars' order
     // The bars as the rows were last matched to them. Holding them makes the series copy its
     // bars on its next change, so a change this interface did not hear of is still seen.
-    mutable QList<loomvane::chart::Bar> m_matched;
-    mutable quint64 m_nextKey = 1;
-    mutable QHash<quint64, std::array<QAccessible::Id, ColumnCount>> m_cells;
-    mutable std::array<QAccessible::Id, ColumnCount> m_headers{};
-    mutable QAccessible::Id m_noticeId = 0;
-    QString m_notice;
-    QMetaObject::Connection m_edits;
+    mutable QList<loomvane::chart::Bar> matched_;
+    mutable quint64 nextKey_ = 1;
+    mutable QHash<quint64, std::array<QAccessible::Id, ColumnCount>> cells_;
+    mutable std::array<QAccessible::Id, ColumnCount> headers_{};
+    mutable QAccessible::Id noticeId_ = 0;
+    QString notice_;
+    QMetaObject::Connection edits_;
 };
 
 // "Bar 21: 417 at 2011.03.07 09:05:21."
@@ -110,3 +112,5 @@ QString describeChart(const TChart& chart);
 // Lets Qt's accessibility find ChartAccessible for every TChart; safe to call repeatedly. The
 // chart classes' registration calls it.
 void installChartAccessibility();
+
+} // namespace loomvane

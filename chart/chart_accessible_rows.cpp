@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace loomvane {
+
 using loomvane::chart::Bar;
 using loomvane::chart::BarsChange;
 
@@ -23,21 +25,21 @@ void ChartAccessible::syncRows() const
 {
     const QList<Bar>* rows = bars();
     const QList<Bar> now = rows ? *rows : QList<Bar>();
-    if (m_matched.isSharedWith(now) && m_barKeys.size() == now.size())
+    if (matched_.isSharedWith(now) && barKeys_.size() == now.size())
         return;
-    const QList<quint64> old = std::exchange(m_barKeys, {});
+    const QList<quint64> old = std::exchange(barKeys_, {});
     for (quint64 key : old)
         dropCells(key, false);
-    m_barKeys.reserve(now.size());
+    barKeys_.reserve(now.size());
     for (qsizetype i = 0; i < now.size(); ++i)
-        m_barKeys.append(m_nextKey++);
-    m_matched = now;
+        barKeys_.append(nextKey_++);
+    matched_ = now;
 }
 
 bool ChartAccessible::follows(const BarsChange& change, const QList<Bar>& now) const
 {
-    const QList<Bar>& was = m_matched;
-    if (m_barKeys.size() != was.size() || change.index < 0)
+    const QList<Bar>& was = matched_;
+    if (barKeys_.size() != was.size() || change.index < 0)
         return false;
     const auto sameRun = [](const QList<Bar>& a, qsizetype from, const QList<Bar>& b, qsizetype at,
                             qsizetype length) {
@@ -59,11 +61,11 @@ bool ChartAccessible::follows(const BarsChange& change, const QList<Bar>& now) c
 
 void ChartAccessible::dropCells(quint64 barKey, bool announce) const
 {
-    const auto found = m_cells.constFind(barKey);
-    if (found == m_cells.constEnd())
+    const auto found = cells_.constFind(barKey);
+    if (found == cells_.constEnd())
         return;
     const auto ids = *found;
-    m_cells.erase(found);
+    cells_.erase(found);
     for (QAccessible::Id id : ids) {
         if (!id)
             continue;
@@ -78,21 +80,21 @@ void ChartAccessible::barsChanged(const BarsChange& change)
     const QList<Bar>* rows = bars();
     const QList<Bar> now = rows ? *rows : QList<Bar>();
     const int count = int(now.size());
-    const QVariant latestBefore = m_barKeys.isEmpty() ? QVariant() : QVariant(m_barKeys.back());
+    const QVariant latestBefore = barKeys_.isEmpty() ? QVariant() : QVariant(barKeys_.back());
     QAccessibleTableModelChangeEvent model(widget(), QAccessibleTableModelChangeEvent::ModelReset);
     if (follows(change, now) && change.kind == BarsChange::Inserted) {
-        m_barKeys.insert(change.index, m_nextKey++);
-        m_matched = now;
+        barKeys_.insert(change.index, nextKey_++);
+        matched_ = now;
         model.setModelChangeType(QAccessibleTableModelChangeEvent::RowsInserted);
     } else if (follows(change, now) && change.kind == BarsChange::Removed) {
-        dropCells(m_barKeys.takeAt(change.index), true);
-        m_matched = now;
+        dropCells(barKeys_.takeAt(change.index), true);
+        matched_ = now;
         model.setModelChangeType(QAccessibleTableModelChangeEvent::RowsRemoved);
     } else {
-        for (quint64 key : std::as_const(m_barKeys))
+        for (quint64 key : std::as_const(barKeys_))
             dropCells(key, true);
-        m_barKeys.clear();
-        m_matched = {};
+        barKeys_.clear();
+        matched_ = {};
         syncRows();
     }
     if (model.modelChangeType() != QAccessibleTableModelChangeEvent::ModelReset) {
@@ -107,7 +109,7 @@ void ChartAccessible::barsChanged(const BarsChange& change)
         for (int column = 0; column < ColumnCount; ++column)
             send(QAccessibleEvent(cellAt(change.index, column), QAccessible::ObjectCreated));
     send(QAccessibleEvent(widget(), QAccessible::DescriptionChanged));
-    const QVariant latestNow = m_barKeys.isEmpty() ? QVariant() : QVariant(m_barKeys.back());
+    const QVariant latestNow = barKeys_.isEmpty() ? QVariant() : QVariant(barKeys_.back());
     if (latestNow != latestBefore)
         send(QAccessibleValueChangeEvent(widget(), currentValue()));
 
@@ -117,8 +119,8 @@ void ChartAccessible::barsChanged(const BarsChange& change)
     const bool arrived =
         change.kind == BarsChange::Inserted && change.index >= 0 && change.index < count;
     const QString notice = arrived ? describeBar(now[change.index]) : QString();
-    const bool changed = notice != m_notice;
-    m_notice = notice;
+    const bool changed = notice != notice_;
+    notice_ = notice;
     QAccessibleInterface* noticeFace = noticeCell();
     if (changed)
         send(QAccessibleEvent(noticeFace, QAccessible::NameChanged));
@@ -127,3 +129,5 @@ void ChartAccessible::barsChanged(const BarsChange& change)
     else if (changed)
         send(QAccessibleEvent(noticeFace, QAccessible::ObjectHide));
 }
+
+} // namespace loomvane

@@ -3,26 +3,28 @@
 #include "chart/chart_accessible.h"
 #include "chart/t_chart.h"
 
+namespace loomvane {
+
 ChartCellAccessible::ChartCellAccessible(const ChartAccessible* table, Kind kind, quint64 barKey,
                                          int column, const QString& text)
-    : m_table(table), m_kind(kind), m_barKey(barKey), m_column(column), m_text(text)
+    : table_(table), kind_(kind), barKey_(barKey), column_(column), text_(text)
 {
 }
 
 // A cell lives exactly as long as its bar: the table deletes it when the bar goes.
 bool ChartCellAccessible::isValid() const
 {
-    return m_table->isValid();
+    return table_->isValid();
 }
 
 QWindow* ChartCellAccessible::window() const
 {
-    return m_table->window();
+    return table_->window();
 }
 
 QAccessibleInterface* ChartCellAccessible::parent() const
 {
-    return const_cast<ChartAccessible*>(m_table);
+    return const_cast<ChartAccessible*>(table_);
 }
 
 QAccessibleInterface* ChartCellAccessible::table() const
@@ -32,20 +34,20 @@ QAccessibleInterface* ChartCellAccessible::table() const
 
 int ChartCellAccessible::rowIndex() const
 {
-    return m_kind == Cell ? m_table->rowOfBar(m_barKey) : -1;
+    return kind_ == Cell ? table_->rowOfBar(barKey_) : -1;
 }
 
 QString ChartCellAccessible::text(QAccessible::Text kind) const
 {
     if (kind != QAccessible::Name)
         return {};
-    switch (m_kind) {
+    switch (kind_) {
     case Header:
-        return ChartAccessible::columnTitle(m_column);
+        return ChartAccessible::columnTitle(column_);
     case Cell:
-        return m_text;
+        return text_;
     case Notice:
-        return m_table->noticeText();
+        return table_->noticeText();
     }
     return {};
 }
@@ -53,12 +55,12 @@ QString ChartCellAccessible::text(QAccessible::Text kind) const
 QRect ChartCellAccessible::rect() const
 {
     // Headers and the notice take no place of their own, so pointing at the chart finds cells.
-    return m_kind == Cell ? m_table->cellRect(rowIndex(), m_column) : QRect();
+    return kind_ == Cell ? table_->cellRect(rowIndex(), column_) : QRect();
 }
 
 QAccessible::Role ChartCellAccessible::role() const
 {
-    switch (m_kind) {
+    switch (kind_) {
     case Header:
         return QAccessible::ColumnHeader;
     case Cell:
@@ -73,20 +75,22 @@ QAccessible::State ChartCellAccessible::state() const
 {
     QAccessible::State state;
     state.readOnly = true;
-    const QAccessible::State chart = m_table->state();
-    state.invisible = chart.invisible || (m_kind == Notice && m_table->noticeText().isEmpty());
+    const QAccessible::State chart = table_->state();
+    state.invisible = chart.invisible || (kind_ == Notice && table_->noticeText().isEmpty());
     state.offscreen = chart.offscreen;
     return state;
 }
 
 void* ChartCellAccessible::interface_cast(QAccessible::InterfaceType type)
 {
-    if (type == QAccessible::TableCellInterface && m_kind == Cell)
+    if (type == QAccessible::TableCellInterface && kind_ == Cell)
         return static_cast<QAccessibleTableCellInterface*>(this);
     return nullptr;
 }
 
 QList<QAccessibleInterface*> ChartCellAccessible::columnHeaderCells() const
 {
-    return {m_table->headerCell(m_column)};
+    return {table_->headerCell(column_)};
 }
+
+} // namespace loomvane

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace loomvane {
+
 class ChartAccessible;
 
 // One part of the chart's table as assistive technology sees it: a column header, a cell of
@@ -36,19 +38,21 @@ public:
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_column; }
+    int columnIndex() const override { return column_; }
     int rowIndex() const override;
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override;
 
-    Kind kind() const { return m_kind; }
-    quint64 barKey() const { return m_barKey; }
+    Kind kind() const { return kind_; }
+    quint64 barKey() const { return barKey_; }
 
 private:
-    const ChartAccessible* m_table;
-    Kind m_kind;
-    quint64 m_barKey;
-    int m_column;
-    QString m_text;
+    const ChartAccessible* table_;
+    Kind kind_;
+    quint64 barKey_;
+    int column_;
+    QString text_;
 };
+
+} // namespace loomvane

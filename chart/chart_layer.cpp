@@ -13,9 +13,9 @@ constexpr qint64 MaxLayerPixels = qint64(16) << 20;
 
 bool ChartLayer::fits(const Key& key) const
 {
-    return !m_image.isNull() && key.scale == m_key.scale && key.dpiX == m_key.dpiX &&
-           key.dpiY == m_key.dpiY && key.colors == m_key.colors && key.font == m_key.font &&
-           sameBase(key.geometry, m_key.geometry);
+    return !image_.isNull() && key.scale == key_.scale && key.dpiX == key_.dpiX &&
+           key.dpiY == key_.dpiY && key.colors == key_.colors && key.font == key_.font &&
+           sameBase(key.geometry, key_.geometry);
 }
 
 void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
@@ -43,10 +43,9 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
         // copy, and an image with alpha as one with every pixel opaque.
         // An image of the same size is drawn over again: the base covers every pixel, and a
         // new one would cost mapping and faulting in half a megabyte on every change of axis.
-        QImage image = m_image.size() == pixels.size()
-                           ? std::move(m_image)
-                           : QImage(pixels.size(), QImage::Format_RGB32);
-        m_image = QImage();
+        QImage image = image_.size() == pixels.size() ? std::move(image_)
+                                                      : QImage(pixels.size(), QImage::Format_RGB32);
+        image_ = QImage();
         if (key.dpiX > 0 && key.dpiY > 0) {
             image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
             image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
@@ -61,14 +60,14 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
         QPainter layer(&image);
         paintChartBase(layer, geometry, colors, font, prepared);
         layer.end();
-        m_image = std::move(image);
-        m_key = std::move(key);
-        ++m_redraws;
+        image_ = std::move(image);
+        key_ = std::move(key);
+        ++redraws_;
     }
     painter.save();
     painter.setWorldTransform(grid.deviceSpace(), true);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(m_image.size())), m_image,
-                      QRectF(QPointF(0, 0), QSizeF(m_image.size())));
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size())), image_,
+                      QRectF(QPointF(0, 0), QSizeF(image_.size())));
     painter.restore();
 }
 

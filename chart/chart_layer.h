@@ -21,9 +21,9 @@ public:
     void paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
                const QFont& font, const PreparedTexts* prepared);
     // Forgets the image, so the next paint draws the base again.
-    void clear() { m_image = QImage(); }
+    void clear() { image_ = QImage(); }
     // How often the base was drawn into the image (a test seam).
-    int redraws() const { return m_redraws; }
+    int redraws() const { return redraws_; }
 
 private:
     struct Key
@@ -37,9 +37,9 @@ private:
     };
     bool fits(const Key& key) const;
 
-    QImage m_image;
-    Key m_key;
-    int m_redraws = 0;
+    QImage image_;
+    Key key_;
+    int redraws_ = 0;
 };
 
 } // namespace loomvane::chart

@@ -120,15 +120,15 @@ class TextCanvas
 public:
     TextCanvas(QPainter& painter, const QFont& font, const QColor& color,
                const PreparedTexts* prepared)
-        : m_painter(painter), m_prepared(prepared && prepared->font() == font ? prepared : nullptr)
+        : painter_(painter), prepared_(prepared && prepared->font() == font ? prepared : nullptr)
     {
-        m_painter.save();
-        m_painter.setWorldTransform(DevicePixels(painter).logicalSpace(), true);
-        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
-        m_painter.setFont(font);
-        m_painter.setPen(color);
+        painter_.save();
+        painter_.setWorldTransform(DevicePixels(painter).logicalSpace(), true);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        painter_.setFont(font);
+        painter_.setPen(color);
     }
-    ~TextCanvas() { m_painter.restore(); }
+    ~TextCanvas() { painter_.restore(); }
     TextCanvas(const TextCanvas&) = delete;
     TextCanvas& operator=(const TextCanvas&) = delete;
 
@@ -136,15 +136,15 @@ public:
     // where the prepared text goes.
     void draw(const QRectF& rect, int flags, const QString& text)
     {
-        if (m_prepared)
-            m_painter.drawStaticText(rect.topLeft(), m_prepared->text(text));
+        if (prepared_)
+            painter_.drawStaticText(rect.topLeft(), prepared_->text(text));
         else
-            m_painter.drawText(rect, flags | Qt::TextDontClip, text);
+            painter_.drawText(rect, flags | Qt::TextDontClip, text);
     }
 
 private:
-    QPainter& m_painter;
-    const PreparedTexts* m_prepared;
+    QPainter& painter_;
+    const PreparedTexts* prepared_;
 };
 
 } // namespace

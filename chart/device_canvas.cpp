@@ -17,62 +17,62 @@ bool writableFormat(QImage::Format format)
 
 } // namespace
 
-DeviceCanvas::DeviceCanvas(QPainter& painter) : m_painter(painter), m_grid(painter)
+DeviceCanvas::DeviceCanvas(QPainter& painter) : painter_(painter), grid_(painter)
 {
-    m_painter.save();
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setWorldTransform(m_grid.deviceSpace(), true);
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setWorldTransform(grid_.deviceSpace(), true);
 
-    QPaintEngine* engine = m_painter.paintEngine();
+    QPaintEngine* engine = painter_.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    const QTransform placed = m_painter.deviceTransform();
+    const QTransform placed = painter_.deviceTransform();
     if (!engine || engine->type() != QPaintEngine::Raster || !device ||
-        device->devType() != QInternal::Image || m_painter.hasClipping() ||
-        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        m_painter.opacity() != 1.0 || placed.type() > QTransform::TxTranslate)
+        device->devType() != QInternal::Image || painter_.hasClipping() ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter_.opacity() != 1.0 || placed.type() > QTransform::TxTranslate)
         return;
     auto* image = static_cast<QImage*>(device);
     // A shared image would be copied by writing to it, away from what the painter draws on.
     if (!writableFormat(image->format()) || !image->isDetached())
         return;
-    m_offset = QPoint(int(std::lround(placed.dx())), int(std::lround(placed.dy())));
+    offset_ = QPoint(int(std::lround(placed.dx())), int(std::lround(placed.dy())));
     const QRect whole = image->rect();
     const QRegion clip = engine->systemClip();
     if (clip.isEmpty()) {
-        m_allowed.append(whole);
+        allowed_.append(whole);
     } else {
         for (const QRect& part : clip)
-            m_allowed.append(part & whole);
+            allowed_.append(part & whole);
     }
-    m_image = image;
+    image_ = image;
 }
 
 DeviceCanvas::~DeviceCanvas()
 {
-    m_painter.restore();
+    painter_.restore();
 }
 
 int DeviceCanvas::lineStart(double logical) const
 {
-    return m_grid.at(std::floor(logical));
+    return grid_.at(std::floor(logical));
 }
 
 void DeviceCanvas::fill(const QRect& rect, const QColor& color)
 {
     if (rect.isEmpty())
         return;
-    if (m_image && color.alpha() == 255)
+    if (image_ && color.alpha() == 255)
         writeDirect(rect, color.rgba());
     else
-        m_painter.fillRect(rect, color);
+        painter_.fillRect(rect, color);
 }
 
 void DeviceCanvas::writeDirect(const QRect& rect, QRgb pixel)
 {
-    const QRect placed = rect.translated(m_offset);
-    uchar* bits = m_image->bits();
-    const qsizetype stride = m_image->bytesPerLine();
-    for (const QRect& allowed : m_allowed) {
+    const QRect placed = rect.translated(offset_);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    for (const QRect& allowed : allowed_) {
         const QRect r = placed & allowed;
         if (r.isEmpty())
             continue;
@@ -96,7 +96,7 @@ void DeviceCanvas::fillFramed(const QRect& rect, int line, const QColor& outline
         fill(rect & within, outline);
         return;
     }
-    if (m_image && outline.alpha() == 255 && inside.alpha() == 255) {
+    if (image_ && outline.alpha() == 255 && inside.alpha() == 255) {
         writeFramedDirect(rect, line, outline.rgba(), inside.rgba(), within);
         return;
     }
@@ -114,19 +114,19 @@ void DeviceCanvas::writeFramedDirect(const QRect& rect, int line, QRgb outline, 
                                      const QRect& within)
 {
     // One row through the middle, made once and copied onto every middle row.
-    m_row.assign(size_t(rect.width()), inside);
-    std::fill_n(m_row.begin(), line, outline);
-    std::fill_n(m_row.end() - line, line, outline);
-    const QRect placed = rect.translated(m_offset);
-    const QRect cut = within.translated(m_offset);
-    uchar* bits = m_image->bits();
-    const qsizetype stride = m_image->bytesPerLine();
-    for (const QRect& allowed : m_allowed) {
+    row_.assign(size_t(rect.width()), inside);
+    std::fill_n(row_.begin(), line, outline);
+    std::fill_n(row_.end() - line, line, outline);
+    const QRect placed = rect.translated(offset_);
+    const QRect cut = within.translated(offset_);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    for (const QRect& allowed : allowed_) {
         const QRect r = placed & cut & allowed;
         if (r.isEmpty())
             continue;
         const size_t bytes = size_t(r.width()) * sizeof(QRgb);
-        const QRgb* middle = m_row.data() + (r.left() - placed.left());
+        const QRgb* middle = row_.data() + (r.left() - placed.left());
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* out = reinterpret_cast<QRgb*>(bits + y * stride) + r.left();
             const bool edge = y < placed.top() + line || y > placed.bottom() - line;

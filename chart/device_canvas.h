@@ -24,7 +24,7 @@ public:
     DeviceCanvas(const DeviceCanvas&) = delete;
     DeviceCanvas& operator=(const DeviceCanvas&) = delete;
 
-    const DevicePixels& grid() const { return m_grid; }
+    const DevicePixels& grid() const { return grid_; }
     void fill(const QRect& rect, const QColor& color);
     // A rectangle filled with `inside` and outlined `line` pixels deep with `outline`, the
     // whole cut to `within`.
@@ -40,12 +40,12 @@ private:
     void writeFramedDirect(const QRect& rect, int line, QRgb outline, QRgb inside,
                            const QRect& within);
 
-    QPainter& m_painter;
-    DevicePixels m_grid;
-    QImage* m_image = nullptr; // set when fills are written straight into it
-    QPoint m_offset;           // the grid's origin in the image
-    QList<QRect> m_allowed;    // the parts of the image the painter may touch
-    std::vector<QRgb> m_row;   // one row of a framed rectangle, written row after row
+    QPainter& painter_;
+    DevicePixels grid_;
+    QImage* image_ = nullptr; // set when fills are written straight into it
+    QPoint offset_;           // the grid's origin in the image
+    QList<QRect> allowed_;    // the parts of the image the painter may touch
+    std::vector<QRgb> row_;   // one row of a framed rectangle, written row after row
 };
 
 } // namespace loomvane::chart

@@ -12,20 +12,20 @@ DevicePixels::DevicePixels(const QPainter& painter)
     if (device.type() > QTransform::TxScale || device.m11() <= 0 ||
         std::abs(device.m11() - device.m22()) > 1e-9)
         return;
-    m_scale = device.m11();
-    m_line = std::max(1, int(std::lround(m_scale)));
+    scale_ = device.m11();
+    line_ = std::max(1, int(std::lround(scale_)));
     // The painter's origin lands on a whole device pixel, so that what is drawn here and what is
     // drawn into a layer blitted here fall on the same pixels.
     const QTransform origin =
         QTransform::fromTranslate(std::round(device.dx()), std::round(device.dy()));
     const QTransform back = device.inverted();
-    m_deviceSpace = origin * back;
-    m_logicalSpace = QTransform::fromScale(m_scale, m_scale) * origin * back;
+    deviceSpace_ = origin * back;
+    logicalSpace_ = QTransform::fromScale(scale_, scale_) * origin * back;
 }
 
 int DevicePixels::at(double logical) const
 {
-    return int(std::lround(logical * m_scale));
+    return int(std::lround(logical * scale_));
 }
 
 QRect DevicePixels::rect(const QRectF& logical) const

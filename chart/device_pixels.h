@@ -14,9 +14,9 @@ class DevicePixels
 public:
     explicit DevicePixels(const QPainter& painter);
 
-    qreal scale() const { return m_scale; }
+    qreal scale() const { return scale_; }
     // The thickness of a one-pixel line: a whole number of device pixels.
-    int line() const { return m_line; }
+    int line() const { return line_; }
     // A logical coordinate on the device grid, relative to the origin.
     int at(double logical) const;
     // The device pixels of a logical rectangle whose edges are on the logical grid.
@@ -24,14 +24,14 @@ public:
 
     // World transforms to combine with the painter's: one that draws in device pixels from the
     // whole-pixel origin, and one that draws in logical pixels from that same origin.
-    const QTransform& deviceSpace() const { return m_deviceSpace; }
-    const QTransform& logicalSpace() const { return m_logicalSpace; }
+    const QTransform& deviceSpace() const { return deviceSpace_; }
+    const QTransform& logicalSpace() const { return logicalSpace_; }
 
 private:
-    qreal m_scale = 1;
-    int m_line = 1;
-    QTransform m_deviceSpace;
-    QTransform m_logicalSpace;
+    qreal scale_ = 1;
+    int line_ = 1;
+    QTransform deviceSpace_;
+    QTransform logicalSpace_;
 };
 
 } // namespace loomvane::chart

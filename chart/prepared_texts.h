@@ -23,33 +23,33 @@ class PreparedTexts
 public:
     // scale: the device pixel ratio the texts will mostly be drawn at.
     explicit PreparedTexts(const QFont& font, qreal scale = 1)
-        : m_font(font), m_transform(QTransform::fromScale(scale, scale))
+        : font_(font), transform_(QTransform::fromScale(scale, scale))
     {
     }
 
     const PreparedText& get(const QString& plain) const
     {
-        return m_texts.get(plain, [this](const QString& t) {
+        return texts_.get(plain, [this](const QString& t) {
             PreparedText prepared{QStaticText(t), 0};
             prepared.text.setTextFormat(Qt::PlainText);
-            prepared.text.prepare(m_transform, m_font);
+            prepared.text.prepare(transform_, font_);
             prepared.width = prepared.text.size().width();
             return prepared;
         });
     }
     const QStaticText& text(const QString& plain) const { return get(plain).text; }
     double width(const QString& plain) const { return get(plain).width; }
-    const QFont& font() const { return m_font; }
-    qreal scale() const { return m_transform.m11(); }
+    const QFont& font() const { return font_; }
+    qreal scale() const { return transform_.m11(); }
 
     // Forgets the texts not asked for since the last call.
-    void endRound() { m_texts.endRound(); }
-    qsizetype size() const { return m_texts.size(); }
+    void endRound() { texts_.endRound(); }
+    qsizetype size() const { return texts_.size(); }
 
 private:
-    QFont m_font;
-    QTransform m_transform;
-    TextCache<PreparedText> m_texts;
+    QFont font_;
+    QTransform transform_;
+    TextCache<PreparedText> texts_;
 };
 
 } // namespace loomvane::chart

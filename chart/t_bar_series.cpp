@@ -10,36 +10,38 @@
 #include <string>
 #include <utility>
 
+namespace loomvane {
+
 using loomvane::chart::BarsChange;
 
 TBarSeries::TBarSeries(TChart* chart)
-    : QObject(chart), m_chart(chart), m_marks(new TSeriesMarks(this)),
-      m_gradient(new TSeriesGradient(this)),
-      m_xValues(new TChartValueList(QStringLiteral("X"), TChartValueList::loAscending, this)),
-      m_yValues(new TChartValueList(QStringLiteral("Y"), TChartValueList::loNone, this))
+    : QObject(chart), chart_(chart), marks_(new TSeriesMarks(this)),
+      gradient_(new TSeriesGradient(this)),
+      xValues_(new TChartValueList(QStringLiteral("X"), TChartValueList::loAscending, this)),
+      yValues_(new TChartValueList(QStringLiteral("Y"), TChartValueList::loNone, this))
 {
     QList<QColor> used;
-    if (m_chart) {
-        for (const TBarSeries* other : m_chart->seriesList())
+    if (chart_) {
+        for (const TBarSeries* other : chart_->seriesList())
             used.append(other->seriesColor());
-        m_color =
-            loomvane::chart::pickSeriesColor(used, m_chart->chartColor(), m_chart->backWallColor());
+        color_ =
+            loomvane::chart::pickSeriesColor(used, chart_->chartColor(), chart_->backWallColor());
     } else {
-        m_color = loomvane::chart::pickSeriesColor(used, QColor(), QColor());
+        color_ = loomvane::chart::pickSeriesColor(used, QColor(), QColor());
     }
-    connect(m_marks, &TSeriesMarks::changed, this, &TBarSeries::changed);
-    connect(m_xValues, &TChartValueList::changed, this, [this] {
+    connect(marks_, &TSeriesMarks::changed, this, &TBarSeries::changed);
+    connect(xValues_, &TChartValueList::changed, this, [this] {
         sortByX();
         edited({});
     });
-    connect(m_yValues, &TChartValueList::changed, this, &TBarSeries::changed);
-    if (m_chart)
-        m_chart->addSeries(this);
+    connect(yValues_, &TChartValueList::changed, this, &TBarSeries::changed);
+    if (chart_)
+        chart_->addSeries(this);
 }
 
 void TBarSeries::clear()
 {
-    m_bars.clear();
+    bars_.clear();
     edited({});
 }
 
@@ -47,7 +49,7 @@ void TBarSeries::removeAt(int index)
 {
     if (index < 0 || index >= count())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    m_bars.removeAt(index);
+    bars_.removeAt(index);
     edited({BarsChange::Removed, index});
 }
 
@@ -55,45 +57,45 @@ int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
         throw std::invalid_argument("A bar needs finite X and Y values");
-    auto at = m_bars.end();
-    switch (m_xValues->order()) {
+    auto at = bars_.end();
+    switch (xValues_->order()) {
     case TChartValueList::loAscending:
-        at = std::upper_bound(m_bars.begin(), m_bars.end(), x,
+        at = std::upper_bound(bars_.begin(), bars_.end(), x,
                               [](double v, const Bar& bar) { return v < bar.x; });
         break;
     case TChartValueList::loDescending:
-        at = std::upper_bound(m_bars.begin(), m_bars.end(), x,
+        at = std::upper_bound(bars_.begin(), bars_.end(), x,
                               [](double v, const Bar& bar) { return v > bar.x; });
         break;
     case TChartValueList::loNone:
         break;
     }
-    const auto index = at - m_bars.begin();
-    if (std::exchange(m_failNextAdd, false))
+    const auto index = at - bars_.begin();
+    if (std::exchange(failNextAdd_, false))
         throw std::bad_alloc();
-    m_bars.insert(index, Bar{x, y, label, color});
+    bars_.insert(index, Bar{x, y, label, color});
     edited({BarsChange::Inserted, int(index)});
     return int(index);
 }
 
 void TBarSeries::setSeriesColor(const QColor& color)
 {
-    if (color == m_color)
+    if (color == color_)
         return;
-    m_color = color;
+    color_ = color;
     emit changed();
 }
 
 // Bars held before the order was set are put in that order too, so the order always holds.
 void TBarSeries::sortByX()
 {
-    switch (m_xValues->order()) {
+    switch (xValues_->order()) {
     case TChartValueList::loAscending:
-        std::stable_sort(m_bars.begin(), m_bars.end(),
+        std::stable_sort(bars_.begin(), bars_.end(),
                          [](const Bar& a, const Bar& b) { return a.x < b.x; });
         break;
     case TChartValueList::loDescending:
-        std::stable_sort(m_bars.begin(), m_bars.end(),
+        std::stable_sort(bars_.begin(), bars_.end(),
                          [](const Bar& a, const Bar& b) { return a.x > b.x; });
         break;
     case TChartValueList::loNone:
@@ -106,3 +108,5 @@ void TBarSeries::edited(const BarsChange& change)
     emit changed();
     emit barsEdited(change);
 }
+
+} // namespace loomvane

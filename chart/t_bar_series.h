@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+namespace loomvane {
+
 class TChart;
 
 // A series of bars in a chart: holds the bars and their labels, keeps them in X order when
@@ -29,27 +31,27 @@ public:
     // the chart's palette.
     Q_INVOKABLE explicit TBarSeries(TChart* chart);
 
-    TChart* chart() const { return m_chart; }
+    TChart* chart() const { return chart_; }
 
     void clear();
-    int count() const { return int(m_bars.size()); }
+    int count() const { return int(bars_.size()); }
     // Throws std::out_of_range, changing nothing, when index is not in 0..count()-1.
     void removeAt(int index);
     // Returns the new bar's index. With XValues.Order ascending (or descending) the bar goes
     // behind the bars of equal X. Throws std::invalid_argument on a value that is not finite.
     int addXY(double x, double y, const QString& label, quint32 color = DefaultColor);
-    const QList<Bar>& bars() const { return m_bars; }
+    const QList<Bar>& bars() const { return bars_; }
     // Test seam: the next addXY throws std::bad_alloc, as when memory runs out while the bar
     // is stored, and changes nothing.
-    void failNextAdd() { m_failNextAdd = true; }
+    void failNextAdd() { failNextAdd_ = true; }
 
-    QColor seriesColor() const { return m_color; }
+    QColor seriesColor() const { return color_; }
     void setSeriesColor(const QColor& color);
 
-    TSeriesMarks* marks() const { return m_marks; }
-    TSeriesGradient* gradient() const { return m_gradient; }
-    TChartValueList* xValues() const { return m_xValues; }
-    TChartValueList* yValues() const { return m_yValues; }
+    TSeriesMarks* marks() const { return marks_; }
+    TSeriesGradient* gradient() const { return gradient_; }
+    TChartValueList* xValues() const { return xValues_; }
+    TChartValueList* yValues() const { return yValues_; }
 
 signals:
     // Something drawn changed: the bars or a setting.
@@ -61,12 +63,14 @@ private:
     void sortByX();
     void edited(const loomvane::chart::BarsChange& change);
 
-    TChart* m_chart;
-    QList<Bar> m_bars;
-    QColor m_color;
-    TSeriesMarks* m_marks;
-    TSeriesGradient* m_gradient;
-    TChartValueList* m_xValues;
-    TChartValueList* m_yValues;
-    bool m_failNextAdd = false;
+    TChart* chart_;
+    QList<Bar> bars_;
+    QColor color_;
+    TSeriesMarks* marks_;
+    TSeriesGradient* gradient_;
+    TChartValueList* xValues_;
+    TChartValueList* yValues_;
+    bool failNextAdd_ = false;
 };
+
+} // namespace loomvane

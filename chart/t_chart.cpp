@@ -7,32 +7,34 @@
 #include <algorithm>
 #include <utility>
 
+namespace loomvane {
+
 using namespace loomvane::chart;
 
 TChart::TChart(QWidget* parent)
-    : QWidget(parent), m_legend(new TChartLegend(this)), m_title(new TChartTitle(this)),
-      m_view3DOptions(new TView3DOptions(this)), m_backWall(new TChartBrush(QColor(), this))
+    : QWidget(parent), legend_(new TChartLegend(this)), title_(new TChartTitle(this)),
+      view3DOptions_(new TView3DOptions(this)), backWall_(new TChartBrush(QColor(), this))
 {
     setFocusPolicy(Qt::NoFocus);
     // paintEvent covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
     const auto repaint = [this] { update(); };
-    connect(m_legend, &TChartLegend::changed, this, repaint);
-    connect(m_title, &TChartTitle::changed, this, repaint);
-    connect(m_backWall, &TChartBrush::changed, this, repaint);
+    connect(legend_, &TChartLegend::changed, this, repaint);
+    connect(title_, &TChartTitle::changed, this, repaint);
+    connect(backWall_, &TChartBrush::changed, this, repaint);
 }
 
 TChart::~TChart()
 {
     // Series detach themselves as they go; let them go while this chart is still whole.
-    qDeleteAll(std::exchange(m_series, {}));
+    qDeleteAll(std::exchange(series_, {}));
 }
 
 void TChart::addSeries(TBarSeries* series)
 {
-    if (!series || series->chart() != this || m_series.contains(series))
+    if (!series || series->chart() != this || series_.contains(series))
         return;
-    m_series.append(series);
+    series_.append(series);
     connect(series, &TBarSeries::changed, this, [this, series] {
         if (drawnSeries() == series)
             drawnSeriesChanged();
@@ -51,7 +53,7 @@ void TChart::addSeries(TBarSeries* series)
 void TChart::removeSeries(const QObject* series)
 {
     const bool drawn = drawnSeries() == series;
-    m_series.removeIf([series](const TBarSeries* held) { return held == series; });
+    series_.removeIf([series](const TBarSeries* held) { return held == series; });
     if (drawn) {
         drawnSeriesChanged();
         announce({});
@@ -60,7 +62,7 @@ void TChart::removeSeries(const QObject* series)
 
 void TChart::drawnSeriesChanged()
 {
-    m_geometry.reset();
+    geometry_.reset();
     update();
 }
 
@@ -75,7 +77,7 @@ void TChart::announce(const BarsChange& change)
 
 void TChart::setView3D(bool on)
 {
-    m_view3D = on;
+    view3D_ = on;
     update();
 }
 
@@ -87,53 +89,53 @@ void TChart::setPrintMargins(const QList<int>& margins)
         qWarning("TChart: PrintMargins takes four margins of 0 or more; kept as they were");
         return;
     }
-    m_printMargins = margins;
+    printMargins_ = margins;
 }
 
 void TChart::setColor(const QColor& color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
 QColor TChart::chartColor() const
 {
-    return m_color.isValid() ? m_color : palette().color(QPalette::Base);
+    return color_.isValid() ? color_ : palette().color(QPalette::Base);
 }
 
 QColor TChart::backWallColor() const
 {
-    return m_backWall->color().isValid() ? m_backWall->color() : chartColor();
+    return backWall_->color().isValid() ? backWall_->color() : chartColor();
 }
 
 const PreparedTexts& TChart::texts() const
 {
-    if (!m_texts)
-        m_texts.emplace(font(), devicePixelRatioF());
-    return *m_texts;
+    if (!texts_)
+        texts_.emplace(font(), devicePixelRatioF());
+    return *texts_;
 }
 
 void TChart::forgetRendering()
 {
-    m_texts.reset();
-    m_geometry.reset();
-    m_layer.clear();
+    texts_.reset();
+    geometry_.reset();
+    layer_.clear();
 }
 
 ChartGeometry TChart::currentGeometry() const
 {
     // A hidden widget takes a new size at once but hears of it only when shown.
-    if (!m_geometry || m_geometry->bounds.size() != QSizeF(size())) {
+    if (!geometry_ || geometry_->bounds.size() != QSizeF(size())) {
         const PreparedTexts& prepared = texts();
         const TextMeasure measure(QFontMetricsF(font()), prepared);
         const TBarSeries* series = drawnSeries();
-        m_geometry =
+        geometry_ =
             series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measure)
                    : computeChartGeometry({}, QColor(), size(), measure);
         // Labels that left with their bars are forgotten; the ones still held stay shaped.
-        m_texts->endRound();
+        texts_->endRound();
     }
-    return *m_geometry;
+    return *geometry_;
 }
 
 ChartColors TChart::currentColors() const
@@ -149,7 +151,7 @@ void TChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const ChartGeometry geometry = currentGeometry();
     const ChartColors colors = currentColors();
-    m_layer.paint(painter, geometry, colors, font(), &texts());
+    layer_.paint(painter, geometry, colors, font(), &texts());
     paintChartOverlay(painter, geometry, colors, font(), &texts());
 }
 
@@ -169,10 +171,12 @@ void TChart::changeEvent(QEvent* event)
         break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
-        m_layer.clear();
+        layer_.clear();
         break;
     default:
         break;
     }
     QWidget::changeEvent(event);
 }
+
+} // namespace loomvane

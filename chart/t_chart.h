@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <optional>
 
+namespace loomvane {
+
 class TBarSeries;
 
 // A flat bar chart control: owns its series and redraws itself wholly from the bars of the
@@ -33,26 +35,26 @@ public:
     ~TChart() override;
 
     // The series in the order they joined; only the first is drawn.
-    QList<TBarSeries*> seriesList() const { return m_series; }
+    QList<TBarSeries*> seriesList() const { return series_; }
     // Takes in a series made for this chart (TBarSeries' constructor calls it) and follows its
     // changes through its signals until it is destroyed. One held already, or one made for
     // another chart, is ignored.
     void addSeries(TBarSeries* series);
 
-    TChartLegend* legend() const { return m_legend; }
-    TChartTitle* title() const { return m_title; }
-    TView3DOptions* view3DOptions() const { return m_view3DOptions; }
-    bool isView3D() const { return m_view3D; }
+    TChartLegend* legend() const { return legend_; }
+    TChartTitle* title() const { return title_; }
+    TView3DOptions* view3DOptions() const { return view3DOptions_; }
+    bool isView3D() const { return view3D_; }
     void setView3D(bool on);
-    QList<int> printMargins() const { return m_printMargins; }
+    QList<int> printMargins() const { return printMargins_; }
     // Takes four margins (left, top, right, bottom), none negative; anything else is refused
     // with a warning and the margins stay as they were.
     void setPrintMargins(const QList<int>& margins);
 
     // The chart's own colour; invalid (the default) follows the theme.
-    QColor color() const { return m_color; }
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
-    TChartBrush* backWall() const { return m_backWall; }
+    TChartBrush* backWall() const { return backWall_; }
     // The colours actually drawn behind everything and behind the plot.
     QColor chartColor() const;
     QColor backWallColor() const;
@@ -65,8 +67,8 @@ public:
     QSize sizeHint() const override { return {400, 250}; }
 
     // Test seams: how often the kept base was drawn, and how many texts are kept prepared.
-    int baseRedraws() const { return m_layer.redraws(); }
-    qsizetype preparedTextCount() const { return m_texts ? m_texts->size() : 0; }
+    int baseRedraws() const { return layer_.redraws(); }
+    qsizetype preparedTextCount() const { return texts_ ? texts_->size() : 0; }
 
 signals:
     // The drawn series' bars were added, removed or reordered, or another series is drawn now.
@@ -78,7 +80,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    const TBarSeries* drawnSeries() const { return m_series.value(0); }
+    const TBarSeries* drawnSeries() const { return series_.value(0); }
     void removeSeries(const QObject* series);
     // What the drawn series shows changed: lay out again and repaint later.
     void drawnSeriesChanged();
@@ -87,17 +89,19 @@ private:
     // Drops what was made for the old font, pixel ratio or screen.
     void forgetRendering();
 
-    QList<TBarSeries*> m_series;
-    TChartLegend* m_legend;
-    TChartTitle* m_title;
-    TView3DOptions* m_view3DOptions;
-    TChartBrush* m_backWall;
-    bool m_view3D = false;
-    QList<int> m_printMargins{15, 20, 15, 20};
-    QColor m_color;
+    QList<TBarSeries*> series_;
+    TChartLegend* legend_;
+    TChartTitle* title_;
+    TView3DOptions* view3DOptions_;
+    TChartBrush* backWall_;
+    bool view3D_ = false;
+    QList<int> printMargins_{15, 20, 15, 20};
+    QColor color_;
     // The labels shaped in the current font (for measuring and drawing alike), the layout, and
     // the base of the picture: each made when first needed after what it depends on changed.
-    mutable std::optional<loomvane::chart::PreparedTexts> m_texts;
-    mutable std::optional<loomvane::chart::ChartGeometry> m_geometry;
-    loomvane::chart::ChartLayer m_layer;
+    mutable std::optional<loomvane::chart::PreparedTexts> texts_;
+    mutable std::optional<loomvane::chart::ChartGeometry> geometry_;
+    loomvane::chart::ChartLayer layer_;
 };
+
+} // namespace loomvane

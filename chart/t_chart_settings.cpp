@@ -1,12 +1,14 @@
 #include "chart/t_chart_settings.h"
 
+namespace loomvane {
+
 TChartLegend::TChartLegend(QObject* parent) : QObject(parent) {}
 
 void TChartLegend::setVisible(bool visible)
 {
-    if (visible == m_visible)
+    if (visible == visible_)
         return;
-    m_visible = visible;
+    visible_ = visible;
     emit changed();
 }
 
@@ -14,8 +16,10 @@ TChartTitle::TChartTitle(QObject* parent) : QObject(parent) {}
 
 void TChartTitle::setVisible(bool visible)
 {
-    if (visible == m_visible)
+    if (visible == visible_)
         return;
-    m_visible = visible;
+    visible_ = visible;
     emit changed();
 }
+
+} // namespace loomvane

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace loomvane {
+
 // Small setting groups of a chart, reachable by property paths such as "Legend.Visible".
 // This chart draws flat, without legend or title, whatever they say; they are kept so a layout
 // can state them. Settings that would change nothing even then are declared only (see
@@ -14,13 +16,13 @@ class TChartLegend : public QObject
     Q_PROPERTY(bool Visible READ isVisible WRITE setVisible NOTIFY changed)
 public:
     explicit TChartLegend(QObject* parent = nullptr);
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const { return visible_; }
     void setVisible(bool visible);
 signals:
     void changed();
 
 private:
-    bool m_visible = false;
+    bool visible_ = false;
 };
 
 // The title's settings: whether it shows, and its lines of text (declared). Announces a change
@@ -32,13 +34,13 @@ class TChartTitle : public QObject
     Q_CLASSINFO("LayoutDeclared", "Text")
 public:
     explicit TChartTitle(QObject* parent = nullptr);
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const { return visible_; }
     void setVisible(bool visible);
 signals:
     void changed();
 
 private:
-    bool m_visible = false;
+    bool visible_ = false;
 };
 
 // How a three-dimensional chart would be projected; declared only, as this chart draws flat.
@@ -49,3 +51,5 @@ class TView3DOptions : public QObject
 public:
     using QObject::QObject;
 };
+
+} // namespace loomvane

@@ -1,44 +1,48 @@
 #include "chart/t_series_settings.h"
 
-TChartBrush::TChartBrush(const QColor& color, QObject* parent) : QObject(parent), m_color(color) {}
+namespace loomvane {
+
+TChartBrush::TChartBrush(const QColor& color, QObject* parent) : QObject(parent), color_(color) {}
 
 void TChartBrush::setColor(const QColor& color)
 {
-    if (color == m_color)
+    if (color == color_)
         return;
-    m_color = color;
+    color_ = color;
     emit changed();
 }
 
-TMarksCallout::TMarksCallout(QObject* parent) : QObject(parent), m_brush(new TCalloutBrush(this)) {}
+TMarksCallout::TMarksCallout(QObject* parent) : QObject(parent), brush_(new TCalloutBrush(this)) {}
 
-TSeriesMarks::TSeriesMarks(QObject* parent) : QObject(parent), m_callout(new TMarksCallout(this)) {}
+TSeriesMarks::TSeriesMarks(QObject* parent) : QObject(parent), callout_(new TMarksCallout(this)) {}
 
 void TSeriesMarks::setVisible(bool visible)
 {
-    if (visible == m_visible)
+    if (visible == visible_)
         return;
-    m_visible = visible;
+    visible_ = visible;
     emit changed();
 }
 
 TChartValueList::TChartValueList(const QString& name, TChartListOrder order, QObject* parent)
-    : QObject(parent), m_name(name), m_order(order)
+    : QObject(parent), name_(name), order_(order)
 {
 }
 
 void TChartValueList::setName(const QString& name)
 {
-    if (name == m_name)
+    if (name == name_)
         return;
-    m_name = name;
+    name_ = name;
     emit changed();
 }
 
 void TChartValueList::setOrder(TChartListOrder order)
 {
-    if (order == m_order)
+    if (order == order_)
         return;
-    m_order = order;
+    order_ = order;
     emit changed();
 }
+
+} // namespace loomvane

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+namespace loomvane {
+
 // Small setting groups of a bar series, reachable by property paths such as "Marks.Visible".
 // Each that models a setting announces any change of it through changed(); the ones that
 // would change nothing drawn are declared only (see framework/layout_reader.h).
@@ -15,13 +17,13 @@ class TChartBrush : public QObject
     Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY changed)
 public:
     explicit TChartBrush(const QColor& color = Qt::black, QObject* parent = nullptr);
-    QColor color() const { return m_color; }
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
 signals:
     void changed();
 
 private:
-    QColor m_color;
+    QColor color_;
 };
 
 // The fill of a value mark's callout; declared only, as this chart draws no marks.
@@ -40,10 +42,10 @@ class TMarksCallout : public QObject
     Q_PROPERTY(TCalloutBrush* Brush READ brush CONSTANT)
 public:
     explicit TMarksCallout(QObject* parent = nullptr);
-    TCalloutBrush* brush() const { return m_brush; }
+    TCalloutBrush* brush() const { return brush_; }
 
 private:
-    TCalloutBrush* m_brush;
+    TCalloutBrush* brush_;
 };
 
 // Value marks over the bars. Kept as settings; this chart draws no marks.
@@ -54,15 +56,15 @@ class TSeriesMarks : public QObject
     Q_PROPERTY(TMarksCallout* Callout READ callout CONSTANT)
 public:
     explicit TSeriesMarks(QObject* parent = nullptr);
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const { return visible_; }
     void setVisible(bool visible);
-    TMarksCallout* callout() const { return m_callout; }
+    TMarksCallout* callout() const { return callout_; }
 signals:
     void changed();
 
 private:
-    bool m_visible = false;
-    TMarksCallout* m_callout;
+    bool visible_ = false;
+    TMarksCallout* callout_;
 };
 
 // Gradient fill of the bars; its Direction is declared only, as bars are plain rectangles.
@@ -85,14 +87,16 @@ public:
     Q_ENUM(TChartListOrder)
 
     TChartValueList(const QString& name, TChartListOrder order, QObject* parent = nullptr);
-    QString name() const { return m_name; }
+    QString name() const { return name_; }
     void setName(const QString& name);
-    TChartListOrder order() const { return m_order; }
+    TChartListOrder order() const { return order_; }
     void setOrder(TChartListOrder order);
 signals:
     void changed();
 
 private:
-    QString m_name;
-    TChartListOrder m_order;
+    QString name_;
+    TChartListOrder order_;
 };
+
+} // namespace loomvane

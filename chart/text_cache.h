@@ -13,26 +13,26 @@ template <class Value> class TextCache
 public:
     template <class Make> const Value& get(const QString& text, Make make) const
     {
-        auto it = m_entries.find(text);
-        if (it == m_entries.end())
-            it = m_entries.insert(text, Entry{make(text), m_round});
-        it->usedInRound = m_round;
+        auto it = entries_.find(text);
+        if (it == entries_.end())
+            it = entries_.insert(text, Entry{make(text), round_});
+        it->usedInRound = round_;
         return it->value;
     }
 
     // Forgets what was not used since the last call, then starts a new round.
     void endRound()
     {
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it->usedInRound != m_round)
-                it = m_entries.erase(it);
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->usedInRound != round_)
+                it = entries_.erase(it);
             else
                 ++it;
         }
-        ++m_round;
+        ++round_;
     }
 
-    qsizetype size() const { return m_entries.size(); }
+    qsizetype size() const { return entries_.size(); }
 
 private:
     struct Entry
@@ -40,8 +40,8 @@ private:
         Value value;
         quint64 usedInRound = 0;
     };
-    mutable QHash<QString, Entry> m_entries;
-    quint64 m_round = 0;
+    mutable QHash<QString, Entry> entries_;
+    quint64 round_ = 0;
 };
 
 } // namespace loomvane::chart

@@ -11,23 +11,23 @@ namespace loomvane::chart {
 class TextMeasure
 {
 public:
-    explicit TextMeasure(const QFontMetricsF& metrics) : m_metrics(metrics) {}
+    explicit TextMeasure(const QFontMetricsF& metrics) : metrics_(metrics) {}
     TextMeasure(const QFontMetricsF& metrics, const PreparedTexts& prepared)
-        : m_metrics(metrics), m_prepared(&prepared)
+        : metrics_(metrics), prepared_(&prepared)
     {
     }
 
     double width(const QString& text) const
     {
-        if (m_prepared)
-            return m_prepared->width(text);
-        return m_metrics.horizontalAdvance(text);
+        if (prepared_)
+            return prepared_->width(text);
+        return metrics_.horizontalAdvance(text);
     }
-    double height() const { return m_metrics.height(); }
+    double height() const { return metrics_.height(); }
 
 private:
-    QFontMetricsF m_metrics;
-    const PreparedTexts* m_prepared = nullptr;
+    QFontMetricsF metrics_;
+    const PreparedTexts* prepared_ = nullptr;
 };
 
 } // namespace loomvane::chart

@@ -3,6 +3,8 @@
 #include "framework/exceptions.h"
 #include "ui/unit1.h"
 
+namespace loomvane {
+
 void registerChartComponents()
 {
     loomvane::registerComponentClass(QStringLiteral("TChart"), loomvane::widgetFactory<TChart>());
@@ -20,3 +22,5 @@ void registerChartComponents()
     });
     installChartAccessibility();
 }
+
+} // namespace loomvane

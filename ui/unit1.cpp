@@ -4,6 +4,8 @@
 #include "runtime/clock.h"
 #include "runtime/random.h"
 
+namespace loomvane {
+
 TForm1::TForm1(WithoutLayout, QWidget* parent) : TForm(parent) {}
 
 TForm1::TForm1(QWidget* parent) : TForm1(WithoutLayout{}, parent)
@@ -43,3 +45,5 @@ void finalizeUnit1()
     if (unit1InitCount > 0)
         --unit1InitCount;
 }
+
+} // namespace loomvane

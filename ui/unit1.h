@@ -9,21 +9,19 @@
 
 #include <QtGlobal>
 
-using loomvane::TButton;
-using loomvane::TLabel;
-using loomvane::TTimer;
+namespace loomvane {
 
 // The main window: a live bar chart with its credit line and Start and Stop buttons. The
 // layout reader fills the component fields through their properties.
-class TForm1 : public loomvane::TForm
+class TForm1 : public TForm
 {
     Q_OBJECT
     Q_PROPERTY(TChart* Chart1 MEMBER Chart1)
     Q_PROPERTY(TBarSeries* Series1 MEMBER Series1)
-    Q_PROPERTY(loomvane::TButton* Button1 MEMBER Button1)
-    Q_PROPERTY(loomvane::TButton* Button2 MEMBER Button2)
-    Q_PROPERTY(loomvane::TLabel* Label1 MEMBER Label1)
-    Q_PROPERTY(loomvane::TTimer* Timer1 MEMBER Timer1)
+    Q_PROPERTY(TButton* Button1 MEMBER Button1)
+    Q_PROPERTY(TButton* Button2 MEMBER Button2)
+    Q_PROPERTY(TLabel* Label1 MEMBER Label1)
+    Q_PROPERTY(TTimer* Timer1 MEMBER Timer1)
 
 public:
     TChart* Chart1 = nullptr;
@@ -60,3 +58,5 @@ void finalizeUnit1();
 
 // Makes the chart classes known to the layout reader, and their accessibility to Qt.
 void registerChartComponents();
+
+} // namespace loomvane

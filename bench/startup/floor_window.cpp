@@ -10,20 +10,20 @@ FloorWindow::FloorWindow(QWidget* parent) : QWidget(parent)
     // frame, and Loomvane's client area is its whole outer size too.
     move(192, 168);
     resize(522, 362);
-    m_label = new QLabel(QStringLiteral("by loomvane@example.org"), this);
-    m_label->move(8, 296);
+    label_ = new QLabel(QStringLiteral("by loomvane@example.org"), this);
+    label_->move(8, 296);
     auto* start = new QPushButton(QStringLiteral("Start"), this);
     start->setGeometry(352, 296, 75, 25);
     auto* stop = new QPushButton(QStringLiteral("Stop"), this);
     stop->setGeometry(432, 296, 75, 25);
     // Start and Stop switch the feed as Loomvane's do.
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &FloorWindow::tick);
-    connect(start, &QPushButton::clicked, &m_timer, qOverload<>(&QTimer::start));
-    connect(stop, &QPushButton::clicked, &m_timer, &QTimer::stop);
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &FloorWindow::tick);
+    connect(start, &QPushButton::clicked, &timer_, qOverload<>(&QTimer::start));
+    connect(stop, &QPushButton::clicked, &timer_, &QTimer::stop);
 }
 
 void FloorWindow::tick()
 {
-    m_label->setText(m_clock().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")));
+    label_->setText(clock_().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")));
 }

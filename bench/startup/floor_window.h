@@ -17,11 +17,11 @@ public:
     // One tick of the feed: the label shows the date and time of the bar it would add.
     void tick();
     // Where the ticks read the time (the system's clock unless told otherwise).
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    QLabel* label() const { return m_label; }
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    QLabel* label() const { return label_; }
 
 private:
-    QLabel* m_label;
-    QTimer m_timer;
-    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    QLabel* label_;
+    QTimer timer_;
+    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
 };

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 namespace loomvane {
 namespace {
 

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 namespace loomvane {
 namespace {
 

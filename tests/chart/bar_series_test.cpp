@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace loomvane;
+
 namespace {
 
 // What the feed relies on, checked where it is built.

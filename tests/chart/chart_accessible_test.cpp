@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 namespace {
 
 QString stamp(int second)

@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 using namespace loomvane::chart;
 using namespace loomvane::chart::testing;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 using namespace loomvane::chart;
 
 namespace {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 using namespace loomvane::chart;
 using namespace loomvane::chart::testing;
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 namespace {
 
 struct SettingCase

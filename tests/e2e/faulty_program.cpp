@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string_view>
 
+using namespace loomvane;
+
 int main(int argc, char** argv)
 {
     loomvane::catchQuitSignals();

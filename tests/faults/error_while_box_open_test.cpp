@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+using namespace loomvane;
+
 namespace loomvane::faults {
 
 using testing::MainWindow;

@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <functional>
 
+using namespace loomvane;
+
 namespace loomvane::faults {
 
 using testing::MainWindow;

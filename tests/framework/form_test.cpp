@@ -13,6 +13,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 namespace loomvane::test {
 namespace {
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
+using namespace loomvane;
+
 namespace loomvane {
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 namespace loomvane::test {
 namespace {
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace loomvane;
+
 // Any bytes read as a layout into the main window's form give that form or a clean
 // loomvane::Exception, never a crash, leak or hang; and a layout that fails leaves no component
 // behind and no field pointing anywhere.

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+using namespace loomvane;
+
 #if defined(__SANITIZE_ADDRESS__)
 #define LOOMVANE_SOAK_ASAN 1
 #elif defined(__has_feature)

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <gtest/gtest.h>
 
+using namespace loomvane;
+
 namespace {
 
 struct LayoutCase
@@ -22,7 +24,7 @@ void PrintTo(const LayoutCase& c, std::ostream* os)
 
 using ChartComponentsInTheWindow = loomvane::testing::MainWindow;
 
-class ChartComponents : public testing::TestWithParam<LayoutCase>
+class ChartComponents : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
     static void SetUpTestSuite() { registerChartComponents(); }
@@ -46,7 +48,7 @@ TEST_P(ChartComponents, AChartHoldsOneSeries)
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ChartComponents,
-    testing::Values(LayoutCase{"one_series",
+    ::testing::Values(LayoutCase{"one_series",
                                "object Chart1: TChart\n"
                                "  object Series1: TBarSeries\n"
                                "  end\n"

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+using namespace loomvane;
+
 namespace loomvane {
 namespace {
 
