@@ -49,27 +49,27 @@ TEST_P(ChartComponents, AChartHoldsOneSeries)
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ChartComponents,
     ::testing::Values(LayoutCase{"one_series",
-                               "object Chart1: TChart\n"
-                               "  object Series1: TBarSeries\n"
-                               "  end\n"
-                               "end\n",
-                               ""},
-                    LayoutCase{"a_second_series",
-                               "object Chart1: TChart\n"
-                               "  object Series1: TBarSeries\n"
-                               "  end\n"
-                               "  object Series2: TBarSeries\n"
-                               "  end\n"
-                               "end\n",
-                               "line 4: Chart1 holds a TBarSeries already; a chart draws one"},
-                    LayoutCase{"a_series_in_a_series",
-                               "object Chart1: TChart\n"
-                               "  object Series1: TBarSeries\n"
-                               "    object Series2: TBarSeries\n"
-                               "    end\n"
-                               "  end\n"
-                               "end\n",
-                               "line 3: a TBarSeries must be nested in a TChart"}),
+                                 "object Chart1: TChart\n"
+                                 "  object Series1: TBarSeries\n"
+                                 "  end\n"
+                                 "end\n",
+                                 ""},
+                      LayoutCase{"a_second_series",
+                                 "object Chart1: TChart\n"
+                                 "  object Series1: TBarSeries\n"
+                                 "  end\n"
+                                 "  object Series2: TBarSeries\n"
+                                 "  end\n"
+                                 "end\n",
+                                 "line 4: Chart1 holds a TBarSeries already; a chart draws one"},
+                      LayoutCase{"a_series_in_a_series",
+                                 "object Chart1: TChart\n"
+                                 "  object Series1: TBarSeries\n"
+                                 "    object Series2: TBarSeries\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n",
+                                 "line 3: a TBarSeries must be nested in a TChart"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Registering the chart classes also gives every chart its interface for assistive technology.
