@@ -29,7 +29,7 @@ public:
 
     // Joins the chart, which owns the series from then on, and takes the first free colour of
     // the chart's palette.
-    Q_INVOKABLE explicit TBarSeries(TChart* chart);
+    explicit TBarSeries(TChart* chart);
 
     TChart* chart() const { return chart_; }
 

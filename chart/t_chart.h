@@ -31,7 +31,7 @@ class TChart : public QWidget
     Q_PROPERTY(QColor Color READ color WRITE setColor)
     Q_PROPERTY(TChartBrush* BackWall READ backWall CONSTANT)
 public:
-    Q_INVOKABLE explicit TChart(QWidget* parent = nullptr);
+    explicit TChart(QWidget* parent = nullptr);
     ~TChart() override;
 
     // The series in the order they joined; only the first is drawn.

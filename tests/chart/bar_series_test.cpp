@@ -1,8 +1,8 @@
 #include "chart/t_bar_series.h"
 #include "chart/t_chart.h"
-#include "wait_for.h"
 
 #include <QPointer>
+#include <QTest>
 #include <cmath>
 #include <concepts>
 #include <gtest/gtest.h>
@@ -253,14 +253,14 @@ TEST(SeriesRepaint, ChangesOnlyScheduleOnePaintThatShowsThemAll)
     counter.series = series;
     chart.installEventFilter(&counter);
     chart.show();
-    ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
     QCoreApplication::processEvents();
 
     counter.paints = 0;
     series->removeAt(0);
     series->addXY(20, 5, "t", TBarSeries::DefaultColor);
     EXPECT_EQ(counter.paints, 0) << "a change painted at once";
-    ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
     EXPECT_EQ(counter.countAtPaint, 20);
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 1) << "the removal and the addition painted apart";

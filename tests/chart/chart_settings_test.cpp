@@ -153,16 +153,4 @@ TEST(LayoutSettings, PrintMarginsTakeFourMarginsOrNone)
     EXPECT_TRUE(g_warnings.value(0).contains("PrintMargins")) << qPrintable(g_warnings.value(0));
 }
 
-TEST(LayoutSettings, ChartIsCreatedByClassName)
-{
-    QWidget parent;
-    QObject* made = TChart::staticMetaObject.newInstance(Q_ARG(QWidget*, &parent));
-    ASSERT_NE(qobject_cast<TChart*>(made), nullptr);
-    EXPECT_EQ(made->parent(), &parent);
-    QObject* series =
-        TBarSeries::staticMetaObject.newInstance(Q_ARG(TChart*, static_cast<TChart*>(made)));
-    ASSERT_NE(qobject_cast<TBarSeries*>(series), nullptr);
-    EXPECT_EQ(static_cast<TChart*>(made)->seriesList().size(), 1);
-}
-
 } // namespace

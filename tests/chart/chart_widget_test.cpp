@@ -1,6 +1,5 @@
 #include "chart/t_bar_series.h"
 #include "chart/t_chart.h"
-#include "wait_for.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -22,7 +21,7 @@ TEST(ChartWidget, NeverTakesTheFocus)
     layout->addWidget(button);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
     button->setFocus();
     ASSERT_TRUE(button->hasFocus());
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(20, 20));
