@@ -77,16 +77,7 @@ bool DisplayLossTest::reachMoment(ProgramRun*& program)
     switch (moment) {
     case Moment::BeforeTheWindowMaps: {
         const bool hasWindow = QTest::qWaitFor(
-            [&] {
-                return !program->running() ||
-                       !session_
-                            .tool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--pid"),
-                                   QString::number(program->pid())})
-                            .out.trimmed()
-                            .isEmpty();
-            },
-            20000);
+            [&] { return !program->running() || session_.hasWindowOf(program->pid()); }, 20000);
         program->sendSignal(SIGSTOP);
         if (!hasWindow || !program->running())
             ADD_FAILURE() << "the program made no window, or ended";

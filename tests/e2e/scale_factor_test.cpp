@@ -39,13 +39,7 @@ TEST_P(ScaleFactorTest, WindowOpensAndTheProgramEndsAsUsual)
     if (GetParam().dropped) {
         const auto window = waitForWindow(*program);
         ASSERT_TRUE(window);
-        std::optional<WindowGeometry> geometry;
-        [[maybe_unused]] const bool settled = QTest::qWaitFor(
-            [&] {
-                geometry = window->geometry();
-                return geometry && geometry->outer() == layout::outer;
-            },
-            5000);
+        const std::optional<WindowGeometry> geometry = window->settledGeometry(layout::outer);
         ASSERT_TRUE(geometry);
         EXPECT_EQ(geometry->outer(), layout::outer) << "not at its designed place and size";
     } else {

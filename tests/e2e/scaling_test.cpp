@@ -56,13 +56,7 @@ TEST_P(ScalingTest, ControlsScaleTheWindowStaysAndTheContentScrolls)
     const auto window = waitForWindow(*program, chart);
     ASSERT_TRUE(window);
 
-    std::optional<WindowGeometry> geometry;
-    [[maybe_unused]] const bool settled = QTest::qWaitFor(
-        [&] {
-            geometry = window->geometry();
-            return geometry && geometry->outer() == layout::outer;
-        },
-        5000);
+    const std::optional<WindowGeometry> geometry = window->settledGeometry(layout::outer);
     ASSERT_TRUE(geometry);
     ASSERT_GT(geometry->frame.top(), 0) << "openbox put no frame around the window";
     EXPECT_EQ(describe(geometry->outer()), describe(layout::outer));

@@ -72,16 +72,7 @@ TEST_P(StartUpSignalTest, EndsWithExitCodeZero)
             [&] { return !program->running() || catchesQuitSignals(program->pid()); }, 20000);
     } else if (moment == Moment::FirstWindowMade) {
         reached = QTest::qWaitFor(
-            [&] {
-                return !program->running() ||
-                       !session_
-                            .tool(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--pid"),
-                                   QString::number(program->pid())})
-                            .out.trimmed()
-                            .isEmpty();
-            },
-            20000);
+            [&] { return !program->running() || session_.hasWindowOf(program->pid()); }, 20000);
     } else {
         reached = XWindow::waitFor(session_, layout::caption, program->pid(), 20s).has_value();
     }

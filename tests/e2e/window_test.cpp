@@ -18,14 +18,7 @@ TEST_F(WindowTest, AppearsCaptionedLoomvaneAtItsDesignedPlaceAndSize)
     const auto window = launchWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title(), layout::caption);
-    // A window may settle its size once the frame is known; give it a moment to.
-    std::optional<WindowGeometry> geometry;
-    [[maybe_unused]] const bool settled = QTest::qWaitFor(
-        [&] {
-            geometry = window->geometry();
-            return geometry && geometry->outer() == layout::outer;
-        },
-        5000);
+    const std::optional<WindowGeometry> geometry = window->settledGeometry(layout::outer);
     ASSERT_TRUE(geometry);
     // Without a frame the outer rectangle would be the client one and prove nothing.
     ASSERT_GT(geometry->frame.top(), 0) << "openbox put no frame around the window";

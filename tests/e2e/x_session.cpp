@@ -182,6 +182,14 @@ QString XSession::setDesktopDpi(int dpi) const
     return {};
 }
 
+bool XSession::hasWindowOf(qint64 pid) const
+{
+    return !tool(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
+                .out.trimmed()
+                .isEmpty();
+}
+
 ToolResult XSession::tool(const QString& program, const QStringList& arguments,
                           std::chrono::milliseconds timeout) const
 {

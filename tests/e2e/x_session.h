@@ -42,6 +42,9 @@ public:
     // waits for it to end. Returns whether it ended.
     bool killServer(int signal);
 
+    // Whether the process has made a window on this display yet, mapped or not.
+    bool hasWindowOf(qint64 pid) const;
+
     // Runs an X tool against this display.
     ToolResult tool(const QString& program, const QStringList& arguments,
                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

@@ -58,6 +58,18 @@ QString XWindow::title() const
                      : QString();
 }
 
+std::optional<WindowGeometry> XWindow::settledGeometry(const QRect& outer) const
+{
+    std::optional<WindowGeometry> seen;
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
+        [&] {
+            seen = geometry();
+            return seen && seen->outer() == outer;
+        },
+        5000);
+    return seen;
+}
+
 std::optional<WindowGeometry> XWindow::geometry() const
 {
     const ToolResult info =

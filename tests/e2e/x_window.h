@@ -35,6 +35,9 @@ public:
 
     QString title() const;
     std::optional<WindowGeometry> geometry() const;
+    // The geometry once its outer rectangle is the expected one, or as it is after 5 s: a
+    // window may settle its size once the window manager's frame is known.
+    std::optional<WindowGeometry> settledGeometry(const QRect& outer) const;
     // The _NET_WM_ALLOWED_ACTIONS the window manager grants, e.g. "_NET_WM_ACTION_CLOSE".
     QStringList allowedActions() const;
     // Sizes of the images in the window's _NET_WM_ICON.
