@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 
 namespace loomvane {
@@ -12,6 +14,15 @@ namespace {
 QString iconFile(int size)
 {
     return QStringLiteral(":/icons/loomvane-%1.png").arg(size);
+}
+
+// Adds one size, decoded as PNG by name: QIcon::addFile would have the image reader guess the
+// format, which loads every image format plugin (and libjpeg) before the window first paints.
+void addImage(QIcon& icon, int size)
+{
+    QImageReader reader(iconFile(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
 }
 
 // Watches the whole application for the first paint of a window, then hands the full icon to
@@ -49,14 +60,14 @@ QIcon programIcon()
     static constexpr int sizes[] = {16, 24, 32, 48, 64, 128, 256};
     QIcon icon;
     for (const int size : sizes)
-        icon.addFile(iconFile(size), QSize(size, size));
+        addImage(icon, size);
     return icon;
 }
 
 void setProgramIcon(TApplication& app)
 {
     QIcon first;
-    first.addFile(iconFile(32), QSize(32, 32));
+    addImage(first, 32);
     app.setIcon(first);
     // Decoding every size costs about 1.5 ms, a few per cent of the time to the first paint.
     qApp->installEventFilter(new FullIconAfterFirstPaint(qApp));
