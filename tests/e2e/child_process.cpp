@@ -78,4 +78,12 @@ void endChild(QProcess& process, std::chrono::milliseconds grace)
     }
 }
 
+bool signalAndWait(QProcess& process, int signal)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    return process.waitForFinished(10000);
+}
+
 } // namespace e2e

@@ -34,6 +34,9 @@ ToolResult runTool(const QString& program, const QStringList& arguments,
 // Hands a sanitizer build's settings on to a child given a clean environment.
 void passSanitizerSettings(QProcessEnvironment& environment);
 
+// Sends a child the signal and waits up to 10 s for it to end; whether it has ended.
+bool signalAndWait(QProcess& process, int signal);
+
 // Ends a child politely, then for sure: SIGTERM, a grace period, SIGKILL.
 void endChild(QProcess& process, std::chrono::milliseconds grace = std::chrono::seconds(3));
 

@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <chrono>
-#include <csignal>
 
 namespace e2e {
 
@@ -83,10 +82,7 @@ QProcessEnvironment WaylandSession::clientEnvironment() const
 
 bool WaylandSession::killCompositor(int signal)
 {
-    if (compositor_.state() == QProcess::NotRunning)
-        return true;
-    ::kill(static_cast<pid_t>(compositor_.processId()), signal);
-    return compositor_.waitForFinished(10000);
+    return signalAndWait(compositor_, signal);
 }
 
 QString WaylandSession::log() const

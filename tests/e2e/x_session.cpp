@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <chrono>
-#include <csignal>
 
 namespace e2e {
 
@@ -140,10 +139,7 @@ QString XSession::startWindowManager()
 
 bool XSession::killServer(int signal)
 {
-    if (server_.state() == QProcess::NotRunning)
-        return true;
-    ::kill(static_cast<pid_t>(server_.processId()), signal);
-    return server_.waitForFinished(10000);
+    return signalAndWait(server_, signal);
 }
 
 QProcessEnvironment XSession::clientEnvironment() const
