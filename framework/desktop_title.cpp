@@ -2,25 +2,35 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 #include <xcb/xcb.h>
 
 namespace loomvane {
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+// Interns the names with one round trip to the server: every request goes out before the first
+// reply is read. A name the server refuses gives XCB_ATOM_NONE.
+template <std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t* connection, const char* const (&names)[N])
 {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] =
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+    }
+    return atoms;
 }
 
 // The window Qt made the group's client leader, from the window's WM_CLIENT_LEADER.
-xcb_window_t clientLeaderOf(xcb_connection_t* connection, xcb_window_t window)
+xcb_window_t clientLeaderOf(xcb_connection_t* connection, xcb_window_t window,
+                            xcb_atom_t leaderAtom)
 {
-    const xcb_atom_t leaderAtom = internAtom(connection, "WM_CLIENT_LEADER");
     if (leaderAtom == XCB_ATOM_NONE)
         return XCB_WINDOW_NONE;
     const xcb_get_property_cookie_t cookie =
@@ -49,13 +59,14 @@ void nameClientLeader(const QWidget& mainWindow, const QString& title)
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection || !mainWindow.internalWinId())
         return;
-    const xcb_window_t leader =
-        clientLeaderOf(connection, static_cast<xcb_window_t>(mainWindow.internalWinId()));
+    const auto [leaderAtom, utf8, netWmName] =
+        internAtoms(connection, {"WM_CLIENT_LEADER", "UTF8_STRING", "_NET_WM_NAME"});
+    const xcb_window_t leader = clientLeaderOf(
+        connection, static_cast<xcb_window_t>(mainWindow.internalWinId()), leaderAtom);
     if (leader == XCB_WINDOW_NONE)
         return;
-    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
     const QByteArray text = title.toUtf8();
-    setText(connection, leader, internAtom(connection, "_NET_WM_NAME"), utf8, text);
+    setText(connection, leader, netWmName, utf8, text);
     // WM_NAME is Latin-1 text where the title fits in it, else UTF-8 as most programs do.
     const QByteArray latin1 = title.toLatin1();
     if (QString::fromLatin1(latin1) == title)
