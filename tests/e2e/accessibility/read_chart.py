@@ -199,7 +199,11 @@ def run_checks():
 
 
 def extents(node):
-    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    """A node's place on the screen; none at all (no Component) is an empty one."""
+    try:
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return (0, 0, 0, 0)
     return (e.x, e.y, e.width, e.height)
 
 
