@@ -10,10 +10,17 @@ FormScrollArea::FormScrollArea(QWidget* parent) : QScrollArea(parent)
 {
     viewport()->installEventFilter(this);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && widget() && widget()->isAncestorOf(now))
-                keepInView(now);
-        });
+        focusChanges_ =
+            connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+                if (now && widget() && widget()->isAncestorOf(now))
+                    keepInView(now);
+            });
+}
+
+FormScrollArea::~FormScrollArea()
+{
+    // The controls go after this part of the object; their focus changes must not reach it.
+    disconnect(focusChanges_);
 }
 
 void FormScrollArea::keepFocusInView()

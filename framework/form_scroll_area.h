@@ -14,6 +14,7 @@ class FormScrollArea : public QScrollArea
 
 public:
     explicit FormScrollArea(QWidget* parent = nullptr);
+    ~FormScrollArea() override;
 
     // Scrolls the window's focused control into view, if it is one of the scrolled controls.
     void keepFocusInView();
@@ -31,6 +32,7 @@ private:
     void keepFocusInViewLater();
 
     bool pending_ = false;
+    QMetaObject::Connection focusChanges_;
 };
 
 } // namespace loomvane
