@@ -3,6 +3,7 @@
 #include "app/qt_messages.h"
 #include "app/quit_on_signal.h"
 #include "app/scale_factor_check.h"
+#include "app/standard_error.h"
 #include "framework/application.h"
 #include "framework/guard.h"
 #include "runtime/format_settings.h"
@@ -31,6 +32,7 @@ void initializeRuntime()
 void initializeFramework()
 {
     application = new TApplication;
+    watchDisplayConnection();
 }
 
 void finalizeFramework()
@@ -86,7 +88,9 @@ ProgramParts loomvaneParts()
 
 int runProgram(const ProgramParts& parts)
 {
-    catchQuitSignals(); // main() did already; for other callers
+    // main() did both already; for other callers
+    ignoreBrokenPipeSignal();
+    catchQuitSignals();
     UnitSequence units(programUnits);
     const RunningUnits running(units);
     holdQtMessagesUntilStarted();
