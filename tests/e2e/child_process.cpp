@@ -62,12 +62,6 @@ void passSanitizerSettings(QProcessEnvironment& environment)
         if (outer.contains(key))
             environment.insert(key, outer.value(key));
     }
-    // libxkbcommon-x11 strndup()s atom names that are not NUL-terminated, which is sound but
-    // trips strict_string_checks the moment Qt's xcb plugin connects; the later setting wins.
-    const QString asan = QStringLiteral("ASAN_OPTIONS");
-    if (environment.contains(asan))
-        environment.insert(asan,
-                           environment.value(asan) + QStringLiteral(":strict_string_checks=0"));
 }
 
 QByteArray processStatus(qint64 pid, const char* field)

@@ -136,8 +136,16 @@ ProgramRun* StartUpFaultTest::stopInStartUp(const QString& cores)
         if (!run)
             return nullptr;
         const auto deadline = std::chrono::steady_clock::now() + 20s;
+        auto nextWindowLook = std::chrono::steady_clock::now() + 100ms;
         bool first = true;
         while (run->running() && std::chrono::steady_clock::now() < deadline) {
+            // A window of its own: start-up has gone past the moment. Seldom looked for, as
+            // it takes a tool's run.
+            if (std::chrono::steady_clock::now() >= nextWindowLook) {
+                if (session_.hasWindowOf(run->pid()))
+                    break;
+                nextWindowLook = std::chrono::steady_clock::now() + 100ms;
+            }
             if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(run->pid())).canonicalFilePath() !=
                 program)
                 continue; // not yet past exec
