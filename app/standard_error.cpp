@@ -66,6 +66,18 @@ void ignoreBrokenPipeSignal()
     sigaction(SIGPIPE, &ignore, nullptr);
 }
 
+void keepStandardDescriptorsOpen()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free number: this one.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd)
+            ::close(opened);
+    }
+}
+
 void writeStandardError(std::string_view text) noexcept
 {
     const int savedErrno = errno;

@@ -24,8 +24,8 @@ std::string lostLine(const XSession& session)
            "; ending\n";
 }
 
-// What was wrong with a run's end; empty when it ended as promised, and then `kind` says which
-// of the two lines it wrote.
+// What was wrong with a run's end; empty when it ended as promised. `kind` is the line it
+// wrote, the display's name as ":N".
 std::string judge(const std::optional<ProgramExit>& exit, const QByteArray& err,
                   const XSession& session, const QString& cores, std::string& kind)
 {
@@ -37,16 +37,14 @@ std::string judge(const std::optional<ProgramExit>& exit, const QByteArray& err,
         return describe(*exit);
     if (!QDir(cores).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty())
         return "left a core file";
-    if (err.toStdString() == lostLine(session)) {
-        kind = "lost the connection";
-        return {};
-    }
     const bool oneLine = err.endsWith('\n') && err.count('\n') == 1;
-    if (oneLine && err.startsWith("loomvane: cannot open a window: ") &&
-        err.contains(session.display().toUtf8())) {
-        kind = "cannot open a window there";
+    const bool cannotOpen = oneLine && err.startsWith("loomvane: cannot open a window: ") &&
+                            err.contains(session.display().toUtf8());
+    kind = QString::fromLocal8Bit(err.trimmed())
+               .replace(session.display(), QStringLiteral(":N"))
+               .toStdString();
+    if (err.toStdString() == lostLine(session) || cannotOpen)
         return {};
-    }
     return "standard error: \"" + err.toStdString() + "\"";
 }
 
@@ -89,7 +87,7 @@ TEST(StartUpLoss, ServerEndingAtRandomInstantsEndsEveryRunWithExitCodeOneAndOneL
         EXPECT_EQ(fault, "") << "run " << run << " of " << runs << " (seed " << seed
                              << "), X server " << (signal == SIGKILL ? "killed" : "shut down")
                              << " " << after.count() << " ms after the start";
-        ++tally[fault.empty() ? "exit code 1, no signal, no core, " + kind : fault];
+        ++tally[fault.empty() ? "exit code 1, no signal, no core: " + kind : fault];
     }
     std::cout << "[ tally    ] " << runs << " runs, seed " << seed << ":" << std::endl;
     for (const auto& [outcome, count] : tally)
