@@ -116,8 +116,8 @@ class StartUpFaultTest : public LoomvaneDesktop, public ::testing::WithParamInte
 {
 protected:
     // Starts the program and stops it while it catches faults during start-up; null when the
-    // moment never came. Sets sanitized_ when the program catches faults from its first
-    // instant (a sanitizer's handler), so that the moment cannot be told.
+    // moment never came. Sets sanitized_ when the program catches faults before its quit
+    // signals (a sanitizer's handler), so that the moment cannot be told.
     ProgramRun* stopInStartUp(const QString& cores);
     bool sanitized_ = false;
 };
@@ -135,7 +135,6 @@ ProgramRun* StartUpFaultTest::stopInStartUp(const QString& cores)
             return nullptr;
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         auto nextWindowLook = std::chrono::steady_clock::now() + 100ms;
-        bool first = true;
         while (run->running() && std::chrono::steady_clock::now() < deadline) {
             // A window of its own: start-up has gone past the moment. Seldom looked for, as
             // it takes a tool's run.
@@ -148,11 +147,11 @@ ProgramRun* StartUpFaultTest::stopInStartUp(const QString& cores)
                 program)
                 continue; // not yet past exec
             const QByteArray caught = processStatus(run->pid(), "SigCgt");
-            if (first && bitSet(caught, SIGSEGV) && !bitSet(caught, SIGTERM)) {
+            // The program's own fault handler comes after its quit handlers.
+            if (bitSet(caught, SIGSEGV) && !bitSet(caught, SIGTERM)) {
                 sanitized_ = true;
                 return nullptr;
             }
-            first = false;
             if (!bitSet(caught, SIGSEGV))
                 continue;
             run->sendSignal(SIGSTOP);
