@@ -187,10 +187,14 @@ void watchDisplayConnection()
 
 void releaseQtMessages()
 {
+    watchDisplayConnection();
+    // Our socket tells a server gone before Qt has noticed; what Qt made of the screen on the
+    // way (its depth, say) would be nonsense.
+    if (!lost && xDisplayLost())
+        xDisplayWasLost();
     // The handler stays: a lost display must still be seen.
     holding = false;
     stopWatchingStartUp();
-    watchDisplayConnection();
     const QScreen* screen = QGuiApplication::primaryScreen();
     lowColour = screen && screen->depth() < 15;
 }
