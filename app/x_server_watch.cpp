@@ -52,9 +52,11 @@ int connectTo(const sockaddr_un& address, socklen_t length)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 &&
-        errno != EAGAIN) {
+    // A full queue says EAGAIN, and the socket stays unconnected.
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        const int refused = errno;
         ::close(fd);
+        errno = refused;
         return -1;
     }
     return fd;
