@@ -103,7 +103,7 @@ long long nowMs()
 extern "C" void onFault(int signal, siginfo_t* info, void*)
 {
     // Long enough for a server being killed or shutting down to finish closing its sockets
-    // on a loaded machine; a crash of our own with the server still there comes that late.
+    // on a loaded machine; a crash of our own with the server still there comes that much later.
     if (xDisplayLost(1000) && onLost)
         onLost();
     for (std::size_t i = 0; i < faultSignals.size(); ++i)
