@@ -1,6 +1,5 @@
 #include "child_process.h"
 
-#include <QFile>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -8,16 +7,14 @@
 
 namespace e2e {
 
-void prepareChild(QProcess& process, bool allowCoreFile, int standardError)
+void prepareChild(QProcess& process, bool allowCoreFile)
 {
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent, allowCoreFile, standardError] {
+    process.setChildProcessModifier([parent, allowCoreFile] {
         // Runs in the child between fork and exec: only async-signal-safe calls here.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127); // the test died before the line above took effect
-        if (standardError >= 0 && dup2(standardError, STDERR_FILENO) < 0)
-            _exit(127);
         const rlimit core = allowCoreFile ? rlimit{RLIM_INFINITY, RLIM_INFINITY} : rlimit{0, 0};
         if (setrlimit(RLIMIT_CORE, &core) != 0 && allowCoreFile) {
             // Not allowed to raise the hard limit: as much as it allows.
@@ -62,18 +59,12 @@ void passSanitizerSettings(QProcessEnvironment& environment)
         if (outer.contains(key))
             environment.insert(key, outer.value(key));
     }
-}
-
-QByteArray processStatus(qint64 pid, const char* field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed();
-    return {};
+    // libxkbcommon-x11 strndup()s atom names that are not NUL-terminated, which is sound but
+    // trips strict_string_checks the moment Qt's xcb plugin connects; the later setting wins.
+    const QString asan = QStringLiteral("ASAN_OPTIONS");
+    if (environment.contains(asan))
+        environment.insert(asan,
+                           environment.value(asan) + QStringLiteral(":strict_string_checks=0"));
 }
 
 void endChild(QProcess& process, std::chrono::milliseconds grace)

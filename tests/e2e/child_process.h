@@ -23,9 +23,8 @@ struct ToolResult
 
 // Makes a child die with the test process (even when CTest kills it on a timeout) and never
 // leave a core file behind, unless told to allow one (ulimit -c unlimited) where a test looks
-// for it; its standard input is empty, since CI gives us none. A standardError descriptor of
-// the test's (a pipe's end) becomes the child's standard error in place of QProcess's.
-void prepareChild(QProcess& process, bool allowCoreFile = false, int standardError = -1);
+// for it; its standard input is empty, since CI gives us none.
+void prepareChild(QProcess& process, bool allowCoreFile = false);
 
 // Runs a tool to its end, killing it when it outlives the timeout.
 ToolResult runTool(const QString& program, const QStringList& arguments,
@@ -34,10 +33,6 @@ ToolResult runTool(const QString& program, const QStringList& arguments,
 
 // Hands a sanitizer build's settings on to a child given a clean environment.
 void passSanitizerSettings(QProcessEnvironment& environment);
-
-// A field of /proc/<pid>/status ("SigCgt", "State"), its value trimmed; empty when it cannot be
-// read.
-QByteArray processStatus(qint64 pid, const char* field);
 
 // Sends a child the signal and waits up to 10 s for it to end; whether it has ended.
 bool signalAndWait(QProcess& process, int signal);

@@ -48,9 +48,6 @@ public:
     // Runs in this folder with core files allowed (ulimit -c unlimited), so a crash leaves one
     // there to be found.
     void allowCoreFileIn(const QString& folder) { coreFolder_ = folder; }
-    // Standard error goes to this descriptor of the test's (a pipe's end) instead of the log;
-    // standardError() is then empty.
-    void setStandardErrorDescriptor(int fd) { standardErrorFd_ = fd; }
     // Returns an error text, empty once the process runs.
     QString start();
     // Polls, so that an exit shows even though no event loop runs here.
@@ -72,7 +69,6 @@ private:
     QString logPrefix_;
     QStringList arguments_;
     QString coreFolder_;
-    int standardErrorFd_ = -1;
     qint64 pid_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
 };

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace e2e {
@@ -27,12 +28,11 @@ void PrintTo(const PipeCase& row, std::ostream* out)
     *out << row.name;
 }
 
-// Fills the pipe through a non-blocking description of its own, so the program's stays as
-// it would be.
-bool fill(int writeEnd)
+// Fills the pipe through a non-blocking description of the test's own, so the program's
+// stays blocking, as a shell would give it.
+bool fill(const QByteArray& path)
 {
-    const int fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(writeEnd)).constData(),
-                          O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const QByteArray block(4096, 'x');
@@ -48,31 +48,35 @@ class StandardErrorTest : public LoomvaneDesktop, public ::testing::WithParamInt
 protected:
     void TearDown() override
     {
-        for (int& fd : pipe_)
-            if (fd >= 0)
-                ::close(std::exchange(fd, -1));
+        if (reader_ >= 0)
+            ::close(reader_);
         LoomvaneDesktop::TearDown();
     }
-    int pipe_[2] = {-1, -1};
+    int reader_ = -1;
 };
 
 TEST_P(StandardErrorTest, LostDisplayEndsWithExitCodeOneAtOnce)
 {
-    ASSERT_EQ(::pipe2(pipe_, O_CLOEXEC), 0);
+    // The run's standard error "file" is a named pipe: its reader is the test.
+    const QString logs = session_.scratchPath(QStringLiteral("piped"));
+    const QByteArray pipePath = QFile::encodeName(logs + QStringLiteral(".err"));
+    ASSERT_EQ(::mkfifo(pipePath.constData(), 0600), 0);
+    reader_ = ::open(pipePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader_, 0);
     if (GetParam().full) {
-        ASSERT_TRUE(fill(pipe_[1])) << "could not fill the pipe";
+        ASSERT_TRUE(fill(pipePath)) << "could not fill the pipe";
     }
-    ProgramRun* program =
-        launch([&](ProgramRun& run) { run.setStandardErrorDescriptor(pipe_[1]); });
-    ASSERT_TRUE(program);
-    ::close(std::exchange(pipe_[1], -1)); // the program holds the only write end
+    QProcessEnvironment env = session_.clientEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ProgramRun program(env, logs);
+    ASSERT_EQ(program.start().toStdString(), "");
     if (GetParam().readerGone)
-        ::close(std::exchange(pipe_[0], -1));
-    ASSERT_TRUE(waitForWindow(*program));
+        ::close(std::exchange(reader_, -1));
+    ASSERT_TRUE(waitForWindow(program));
 
     ASSERT_TRUE(session_.killServer(SIGKILL)) << "the X server did not end";
     const auto gone = std::chrono::steady_clock::now();
-    const auto exit = program->waitForExit(20s);
+    const auto exit = program.waitForExit(20s);
     ASSERT_TRUE(exit) << "still running 20 s after the X server ended";
     std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << ", "
               << secondsSince(gone) << " s after the X server ended" << std::endl;

@@ -131,6 +131,19 @@ void PrintTo(const FaultCase& row, std::ostream* out)
     *out << row.name;
 }
 
+// A field of /proc/<pid>/status ("SigCgt", "State"), trimmed; empty when it cannot be read.
+QByteArray processStatus(qint64 pid, const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return {};
+}
+
 bool bitSet(const QByteArray& mask, int signal)
 {
     return (mask.toULongLong(nullptr, 16) >> (signal - 1)) & 1;
