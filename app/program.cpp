@@ -3,7 +3,6 @@
 #include "app/qt_messages.h"
 #include "app/quit_on_signal.h"
 #include "app/scale_factor_check.h"
-#include "app/standard_error.h"
 #include "framework/application.h"
 #include "framework/guard.h"
 #include "runtime/format_settings.h"
@@ -88,9 +87,7 @@ ProgramParts loomvaneParts()
 
 int runProgram(const ProgramParts& parts)
 {
-    // main() did both already; for other callers
-    ignoreBrokenPipeSignal();
-    catchQuitSignals();
+    catchQuitSignals(); // main() did already; for other callers
     UnitSequence units(programUnits);
     const RunningUnits running(units);
     holdQtMessagesUntilStarted();

@@ -164,6 +164,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 void holdQtMessagesUntilStarted()
 {
+    ignoreBrokenPipeSignal(); // main() did already; for other callers
     firstComplaint.clear();
     prepareXLossLine();
     holding = true;
