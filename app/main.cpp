@@ -1,9 +1,13 @@
 #include "app/program.h"
 #include "app/quit_on_signal.h"
+#include "app/standard_error.h"
 
 // The program reads no arguments: Qt is handed none of them.
 int main()
 {
+    // Before anything can open or write to a pipe or socket, and before Qt starts its threads.
+    loomvane::keepStandardDescriptorsOpen();
+    loomvane::ignoreBrokenPipeSignal();
     // First of all, so that a logout or a SIGTERM during start-up is kept, not fatal.
     loomvane::catchQuitSignals();
     return loomvane::runProgram();

@@ -31,6 +31,7 @@ void initializeRuntime()
 void initializeFramework()
 {
     application = new TApplication;
+    watchDisplayConnection();
 }
 
 void finalizeFramework()

@@ -11,7 +11,11 @@ namespace loomvane {
 // exist, and ends the process with exit code 1 (the platform plugin would end it next).
 // On a screen of fewer than 15 bits of colour, where Qt cannot paint, its painter's complaints
 // on every paint become one line, once.
+// The X server's going away at any moment of start-up, also inside Qt's own start-up where it
+// faults on replies it never got, ends the same way, with the same line.
 void holdQtMessagesUntilStarted();
+// Once Qt's application object is made: its display connection is watched from now on.
+void watchDisplayConnection();
 void releaseQtMessages();
 // Before Qt's application object goes: its display connection is no longer looked at.
 void forgetDisplayConnection();

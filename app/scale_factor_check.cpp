@@ -1,23 +1,41 @@
 #include "app/scale_factor_check.h"
 
+#include "app/standard_error.h"
+
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <cmath>
-#include <cstdio>
 
 namespace loomvane {
+namespace {
+
+// The main window's designed outer size is 522 x 362. Below 1/362 it comes out under one
+// device pixel high and is never shown; above 32767/522 it is wider than the 32767 pixels an
+// X window can be (Qt's own limit, QWIDGETSIZE_MAX, is far beyond), so it shows cut off.
+constexpr double smallestFactor = 1.0 / 362;
+constexpr double largestFactor = 32767.0 / 522;
+
+bool isShowableScaleFactor(double factor)
+{
+    return std::isfinite(factor) && factor >= smallestFactor && factor <= largestFactor;
+}
+
+} // namespace
 
 void dropNonsenseScaleFactor()
 {
     const char* name = "QT_SCALE_FACTOR";
     const QByteArray text = qgetenv(name);
     bool isNumber = false;
-    const double factor = text.toDouble(&isNumber);
+    // Read as Qt reads it.
+    const double factor = QString::fromLocal8Bit(text).toDouble(&isNumber);
     // Qt itself ignores what is not a number; only a number it would use is checked.
-    if (text.isEmpty() || !isNumber || (std::isfinite(factor) && factor > 0))
+    if (text.isEmpty() || !isNumber || isShowableScaleFactor(factor))
         return;
-    std::fprintf(stderr, "loomvane: %s=%s is not a positive scale factor; ignored\n", name,
-                 text.constData());
+    writeStandardError(("loomvane: " + QByteArray(name) + '=' + text +
+                        " is not a scale factor a window can be shown at; ignored\n")
+                           .toStdString());
     qunsetenv(name);
 }
 

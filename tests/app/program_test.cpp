@@ -131,7 +131,8 @@ protected:
     void TearDown() override { qunsetenv("QT_SCALE_FACTOR"); }
 };
 
-// Zero, negative and non-finite factors are dropped; what Qt itself ignores (not a number) or
+// Zero, negative, non-finite factors and those the main window (522 x 362) cannot be shown at,
+// under a pixel or past 32767 pixels, are dropped; what Qt itself ignores (not a number) or
 // takes sanely is left to it.
 TEST_P(ScaleFactorCheck, DropsOnlyNonsense)
 {
@@ -149,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(Values, ScaleFactorCheck,
                                            ScaleFactorCase{"Negative", "-2", false},
                                            ScaleFactorCase{"NotANumber", "nan", false},
                                            ScaleFactorCase{"Infinite", "inf", false},
+                                           ScaleFactorCase{"Tiny", "0.0001", false},
+                                           ScaleFactorCase{"Subnormal", "1e-320", false},
+                                           ScaleFactorCase{"UnderAPixel", "0.0027", false},
+                                           ScaleFactorCase{"SmallestKept", "0.0028", true},
+                                           ScaleFactorCase{"LargestKept", "62.7", true},
+                                           ScaleFactorCase{"PastAnXWindow", "62.8", false},
+                                           ScaleFactorCase{"Hundred", "100", false},
                                            ScaleFactorCase{"Two", "2", true},
                                            ScaleFactorCase{"Half", "0.5", true},
                                            ScaleFactorCase{"Text", "big", true}),

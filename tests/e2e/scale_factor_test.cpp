@@ -1,6 +1,7 @@
-// A scale factor Qt would take but that makes every size it reports nonsense is dropped with one
-// line; an absurd one Qt keeps gives odd sizes but no undefined behaviour (fatal in the
-// sanitizer build) and the usual end.
+// A scale factor Qt would take but with which no window shows whole (zero, negative, not finite,
+// so small the window is under a pixel, so large it passes what an X window can be) is dropped
+// with one line; the smallest one kept gives odd sizes but no undefined behaviour (fatal in
+// the sanitizer build) and the usual end.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
 
@@ -43,7 +44,7 @@ TEST_P(ScaleFactorTest, WindowOpensAndTheProgramEndsAsUsual)
         ASSERT_TRUE(geometry);
         EXPECT_EQ(geometry->outer(), layout::outer) << "not at its designed place and size";
     } else {
-        // Qt shows nothing of its nonsense size; the program must still start and run.
+        // Qt's window is too small to look at; the program must still start and run.
         ASSERT_TRUE(!QTest::qWaitFor([&] { return !program->running(); }, 2000))
             << "the program ended";
     }
@@ -54,20 +55,21 @@ TEST_P(ScaleFactorTest, WindowOpensAndTheProgramEndsAsUsual)
     std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << std::endl;
     EXPECT_FALSE(exit->crashed) << describe(*exit);
     EXPECT_EQ(exit->exitCode, 0);
-    const std::string expected = GetParam().dropped
-                                     ? "loomvane: QT_SCALE_FACTOR=" + factor.toStdString() +
-                                           " is not a positive scale factor; ignored\n"
-                                     : std::string();
+    const std::string expected =
+        GetParam().dropped ? "loomvane: QT_SCALE_FACTOR=" + factor.toStdString() +
+                                 " is not a scale factor a window can be shown at; ignored\n"
+                           : std::string();
     EXPECT_EQ(program->standardError().toStdString(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, ScaleFactorTest,
-                         ::testing::Values(ScaleCase{"Zero", "0", true},
-                                           ScaleCase{"Negative", "-1.5", true},
-                                           ScaleCase{"NotANumber", "nan", true},
-                                           ScaleCase{"Infinite", "inf", true},
-                                           ScaleCase{"TinyButPositive", "1e-300", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Factors, ScaleFactorTest,
+    ::testing::Values(ScaleCase{"Zero", "0", true}, ScaleCase{"Negative", "-1.5", true},
+                      ScaleCase{"NotANumber", "nan", true}, ScaleCase{"Infinite", "inf", true},
+                      ScaleCase{"Tiny", "0.0001", true}, ScaleCase{"Subnormal", "1e-320", true},
+                      ScaleCase{"PastTheLargestXWindow", "100", true},
+                      ScaleCase{"SmallestKept", "0.003", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace e2e

@@ -1,0 +1,96 @@
+#include "app/standard_error.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace loomvane {
+namespace {
+
+// What fits now, nothing more: writes while poll() says the descriptor takes more at once.
+void writeWhatFits(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        pollfd ready{fd, POLLOUT, 0};
+        if (::poll(&ready, 1, 0) != 1 || (ready.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return;
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Non-blocking whatever the descriptor's flags, with no signal; a socket only.
+void sendWhatFits(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+// Into a pipe through a description of our own opened non-blocking: setting O_NONBLOCK on
+// standard error's would change it for every process that shares it. A pipe with no reader
+// left refuses the open. Without /proc, only what poll() says fits.
+void writeToPipe(std::string_view text)
+{
+    const int fd = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENXIO)
+            writeWhatFits(STDERR_FILENO, text);
+        return;
+    }
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written <= 0)
+            break;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+void ignoreBrokenPipeSignal()
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void keepStandardDescriptorsOpen()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free number: this one.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd)
+            ::close(opened);
+    }
+}
+
+void writeStandardError(std::string_view text) noexcept
+{
+    const int savedErrno = errno;
+    struct stat info = {};
+    if (::fstat(STDERR_FILENO, &info) == 0) {
+        if (S_ISSOCK(info.st_mode))
+            sendWhatFits(STDERR_FILENO, text);
+        else if (S_ISFIFO(info.st_mode))
+            writeToPipe(text);
+        else
+            writeWhatFits(STDERR_FILENO, text); // a file, a terminal, /dev/null
+    }
+    errno = savedErrno;
+}
+
+} // namespace loomvane

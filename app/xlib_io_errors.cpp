@@ -1,0 +1,46 @@
+#include "app/xlib_io_errors.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+namespace loomvane {
+namespace {
+
+void (*onLost)() = nullptr;
+
+int onIoError(Display*)
+{
+    if (onLost)
+        onLost();
+#ifndef LOOMVANE_HAVE_XLIB_EXIT_HANDLER
+    // Without an exit handler Xlib calls exit() when this returns, maybe from inside exit().
+    _exit(1);
+#endif
+    return 0;
+}
+
+#ifdef LOOMVANE_HAVE_XLIB_EXIT_HANDLER
+// Returning lets the broken call fail and the ending go on.
+void afterIoError(Display*, void*) {}
+#endif
+
+} // namespace
+
+void catchXlibIoErrors(void (*lost)())
+{
+    onLost = lost;
+    XSetIOErrorHandler(onIoError);
+}
+
+void takeOverXlibIoErrors(void* display)
+{
+    XSetIOErrorHandler(onIoError);
+#ifdef LOOMVANE_HAVE_XLIB_EXIT_HANDLER
+    if (display)
+        XSetIOErrorExitHandler(static_cast<Display*>(display), afterIoError, nullptr);
+#else
+    (void)display;
+#endif
+}
+
+} // namespace loomvane
