@@ -3,6 +3,7 @@
 #include "app/qt_messages.h"
 #include "app/quit_on_signal.h"
 #include "app/scale_factor_check.h"
+#include "app/session_manager.h"
 #include "framework/application.h"
 #include "framework/guard.h"
 #include "runtime/format_settings.h"
@@ -111,6 +112,7 @@ int runUnits(const ProgramParts& parts)
     const RunningUnits running(units);
     holdQtMessagesUntilStarted();
     dropNonsenseScaleFactor(); // before the framework unit brings Qt up
+    prepareSessionManagement();
     try {
         units.initialize();
         QGuiApplication::setDesktopFileName(QStringLiteral(LOOMVANE_APP_ID));
