@@ -57,7 +57,7 @@ ProgramRun::~ProgramRun()
 
 QString ProgramRun::start()
 {
-    prepareChild(process_, !coreFolder_.isEmpty());
+    prepareChild(process_, !coreFolder_.isEmpty(), identity_);
     if (!coreFolder_.isEmpty())
         process_.setWorkingDirectory(coreFolder_);
     process_.setProcessEnvironment(environment_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "child_process.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -48,6 +50,8 @@ public:
     // Runs in this folder with core files allowed (ulimit -c unlimited), so a crash leaves one
     // there to be found.
     void allowCoreFileIn(const QString& folder) { coreFolder_ = folder; }
+    // Runs as another user, perhaps with a process limit (see prepareChild).
+    void runAs(const ChildIdentity& identity) { identity_ = identity; }
     // Returns an error text, empty once the process runs.
     QString start();
     // Polls, so that an exit shows even though no event loop runs here.
@@ -69,6 +73,7 @@ private:
     QString logPrefix_;
     QStringList arguments_;
     QString coreFolder_;
+    std::optional<ChildIdentity> identity_;
     qint64 pid_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
 };
