@@ -17,6 +17,13 @@ QString programPath();
 // The same program with a fault armed through a test seam (tests/e2e/faulty_program.cpp).
 QString faultyProgramPath();
 
+// The signals a process catches, from /proc; 0 when it cannot be read.
+quint64 caughtSignals(qint64 pid);
+// Whether the process runs the program under test and catches SIGTERM, SIGINT and SIGHUP.
+bool catchesQuitSignals(qint64 pid);
+// Whether its main thread sleeps in a futex wait (a lock, a semaphore), from /proc.
+bool mainThreadWaitsOnAFutex(qint64 pid);
+
 // How a run of the program ended.
 struct ProgramExit
 {
