@@ -5,7 +5,6 @@
 #include "e2e_fixture.h"
 #include "wayland_session.h"
 
-#include <QDir>
 #include <QTest>
 #include <chrono>
 #include <csignal>
@@ -60,18 +59,6 @@ struct WaylandCloseCase
 void PrintTo(const WaylandCloseCase& row, std::ostream* out)
 {
     *out << row.name;
-}
-
-// Qt's Wayland plugin reads the compositor's events on a thread of this name.
-bool connectedToTheCompositor(qint64 pid)
-{
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("WaylandEventThr"))
-            return true;
-    }
-    return false;
 }
 
 class WaylandCloseTest : public ::testing::TestWithParam<WaylandCloseCase>

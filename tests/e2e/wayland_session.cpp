@@ -28,6 +28,17 @@ QString headlessBackend()
 
 } // namespace
 
+bool connectedToTheCompositor(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("WaylandEventThr"))
+            return true;
+    }
+    return false;
+}
+
 WaylandSession::~WaylandSession()
 {
     endChild(compositor_);

@@ -52,4 +52,8 @@ private:
     QString socket_ = QStringLiteral("loomvane-e2e");
 };
 
+// Whether a Qt program has connected to its Wayland compositor: Qt's Wayland plugin reads the
+// compositor's events on a thread it makes once the connection stands.
+bool connectedToTheCompositor(qint64 pid);
+
 } // namespace e2e
