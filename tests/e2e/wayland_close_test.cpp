@@ -1,6 +1,6 @@
-// Closing the window ends the program with exit code 0 on a Wayland compositor while every core
-// is busy: a loaded machine once left Qt's Wayland teardown waiting for ever (and SIGTERM with
-// it). A few runs each; a loop of many is for the hand.
+// Closing the window ends the program with exit code 0 on a Wayland compositor under load: a
+// loaded machine once left Qt's Wayland teardown waiting for ever (and SIGTERM with it). A few
+// runs each; a loop of many is for the hand.
 #include "child_process.h"
 #include "e2e_fixture.h"
 #include "wayland_session.h"
@@ -19,15 +19,26 @@ namespace e2e {
 using namespace std::chrono_literals;
 namespace {
 
-// A busy loop on every core this test may use, ended by PID when it goes.
-class BusyCores
+// Load where it matters and nowhere else: this process, and so every child it starts from now
+// on (the compositor, the program, the loops), keeps to one core, which two busy loops share
+// with them. The loops are ended by PID and the process's cores given back when it goes.
+class BusyCore
 {
 public:
-    BusyCores()
+    BusyCore()
     {
-        cpu_set_t cores;
-        const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-        for (int i = 0; i < count; ++i) {
+        if (sched_getaffinity(0, sizeof cores_, &cores_) != 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &cores_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+        for (int i = 0; i < 2; ++i) {
             auto loop = std::make_unique<QProcess>();
             prepareChild(*loop);
             loop->start(QStringLiteral("/bin/sh"),
@@ -35,15 +46,19 @@ public:
             loops_.push_back(std::move(loop));
         }
     }
-    ~BusyCores()
+    ~BusyCore()
     {
         for (auto& loop : loops_)
             signalAndWait(*loop, SIGKILL);
+        if (pinned_)
+            sched_setaffinity(0, sizeof cores_, &cores_);
     }
-    BusyCores(const BusyCores&) = delete;
-    BusyCores& operator=(const BusyCores&) = delete;
+    BusyCore(const BusyCore&) = delete;
+    BusyCore& operator=(const BusyCore&) = delete;
 
 private:
+    cpu_set_t cores_{};
+    bool pinned_ = false;
     std::vector<std::unique_ptr<QProcess>> loops_;
 };
 
@@ -72,10 +87,10 @@ TEST_P(WaylandCloseTest, EndsWithExitCodeZeroUnderLoad)
     const WaylandCloseCase& row = GetParam();
     if (!WaylandSession::compositorInstalled(row.compositor))
         GTEST_SKIP() << row.name << ": the compositor is not installed or cannot run here";
+    const BusyCore load; // first, so that the compositor shares the core too
     WaylandSession session(row.compositor);
     const QString error = session.start();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const BusyCores load;
 
     for (int run = 1; run <= runs; ++run) {
         ProgramRun program(session.clientEnvironment(),
