@@ -30,6 +30,9 @@ void prepareChild(QProcess& process, bool allowCoreFile, std::optional<ChildIden
             if (setgroups(0, nullptr) != 0 || setgid(identity->gid) != 0 ||
                 setuid(identity->uid) != 0)
                 _exit(126);
+            prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user cleared it
+            if (getppid() != parent)
+                _exit(127);
             const rlimit processes{identity->processLimit, identity->processLimit};
             if (identity->processLimit != RLIM_INFINITY && setrlimit(RLIMIT_NPROC, &processes) != 0)
                 _exit(126);

@@ -24,17 +24,18 @@ struct ToolResult
     bool ok() const { return finished && !crashed && exitCode == 0; }
 };
 
-// Makes a child die with the test process (even when CTest kills it on a timeout) and never
-// leave a core file behind, unless told to allow one (ulimit -c unlimited) where a test looks
-// for it; its standard input is empty, since CI gives us none.
-// With an identity, the child also runs as that user and group (the caller must be root) and,
-// when processLimit is set, with that RLIMIT_NPROC.
+// Another user and group for a child (the caller must be root), and its RLIMIT_NPROC.
 struct ChildIdentity
 {
     uid_t uid = 0;
     gid_t gid = 0;
     rlim_t processLimit = RLIM_INFINITY;
 };
+
+// Makes a child die with the test process (even when CTest kills it on a timeout) and never
+// leave a core file behind, unless told to allow one (ulimit -c unlimited) where a test looks
+// for it; its standard input is empty, since CI gives us none. With an identity, it runs as
+// that user.
 void prepareChild(QProcess& process, bool allowCoreFile = false,
                   std::optional<ChildIdentity> identity = std::nullopt);
 // The unprivileged user "nobody", when the tests run as root and it exists.
