@@ -59,10 +59,10 @@ public:
         }
         armed_ = true;
         constexpr long million = 1000 * 1000;
-        const itimerspec spec = {{0, 50 * million},
-                                 {sessionManagerPatienceMilliseconds / 1000,
-                                  sessionManagerPatienceMilliseconds % 1000 * million}};
-        timer_settime(timer_, 0, &spec, nullptr);
+        const itimerspec schedule = {{0, 50 * million},
+                                     {sessionManagerPatienceMilliseconds / 1000,
+                                      sessionManagerPatienceMilliseconds % 1000 * million}};
+        timer_settime(timer_, 0, &schedule, nullptr);
     }
     ~Impatience()
     {
