@@ -3,6 +3,7 @@
 #include "app/qt_messages.h"
 #include "app/quit_on_signal.h"
 #include "app/scale_factor_check.h"
+#include "app/session_manager.h"
 #include "framework/application.h"
 #include "framework/guard.h"
 #include "runtime/format_settings.h"
@@ -10,8 +11,10 @@
 #include "ui/program_icon.h"
 #include "ui/unit1.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <cstdlib>
 #include <utility>
 
 namespace loomvane {
@@ -20,6 +23,9 @@ namespace {
 // Owned by the framework unit: made by its initialisation, destroyed by its finalisation. A
 // plain pointer, so no static destructor touches it when Qt calls exit() itself.
 TApplication* application = nullptr;
+// On Wayland, Qt's own application object after ours has gone; it is never destroyed.
+QApplication* keptQtApplication = nullptr;
+bool wholeProcess = false;
 // The units of the run in progress, for the teardown after a lost display.
 UnitSequence* runningUnits = nullptr;
 
@@ -42,7 +48,21 @@ void finalizeFramework()
     if (displayLost())
         return;
     forgetDisplayConnection();
+    if (wholeProcess && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        keptQtApplication = application->releaseQApplication().release();
     delete std::exchange(application, nullptr);
+}
+
+// Qt 6.4's Wayland plugin can hang for ever in its own teardown: stopping its event thread
+// leaves a prepared read that is never cancelled, and its frame-event thread then waits in
+// wl_display_read_events for that reader while the destructor waits for the thread. Once
+// everything of ours is destroyed and the units are finalised, nothing is left that Qt's
+// teardown would save, so the process ends here, as the compositor sees any client end.
+void endBeforeQtWaylandTeardown(int code)
+{
+    if (!keptQtApplication)
+        return;
+    std::_Exit(code); // stderr is unbuffered and nothing of ours writes to stdout
 }
 
 // The order units come up in; they go down in reverse.
@@ -82,16 +102,18 @@ public:
 
 ProgramParts loomvaneParts()
 {
-    return {[](TApplication& app) { app.createForm<TForm1>(); }};
+    return {[](TApplication& app) { app.createForm<TForm1>(); }, true};
 }
 
-int runProgram(const ProgramParts& parts)
+namespace {
+
+int runUnits(const ProgramParts& parts)
 {
-    catchQuitSignals(); // main() did already; for other callers
     UnitSequence units(programUnits);
     const RunningUnits running(units);
     holdQtMessagesUntilStarted();
     dropNonsenseScaleFactor(); // before the framework unit brings Qt up
+    prepareSessionManagement();
     try {
         units.initialize();
         QGuiApplication::setDesktopFileName(QStringLiteral(LOOMVANE_APP_ID));
@@ -117,6 +139,20 @@ int runProgram(const ProgramParts& parts)
         code = application->run();
     }
     application->destroyForms();
+    return code;
+}
+
+} // namespace
+
+int runProgram(const ProgramParts& parts)
+{
+    catchQuitSignals(); // main() did already; for other callers
+    wholeProcess = parts.wholeProcess;
+    if (wholeProcess)
+        enforceQuitDeadline();
+    const int code = runUnits(parts); // the units are finalised when it returns
+    endBeforeQtWaylandTeardown(code);
+    delete std::exchange(keptQtApplication, nullptr);
     return code;
 }
 

@@ -10,6 +10,9 @@ class TApplication;
 struct ProgramParts
 {
     std::function<void(TApplication&)> createMainForm;
+    // The program is the whole process, not a test driving it in its own: it may end the
+    // process itself (a signal's deadline; on Wayland, once everything of ours is gone).
+    bool wholeProcess = false;
 };
 
 ProgramParts loomvaneParts();

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,13 +13,37 @@ namespace {
 int signalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t signalCaught = 0;
 
+// The deadline: a one-shot timer, made once, started by the first caught signal.
+timer_t deadlineTimer{};
+volatile std::sig_atomic_t deadlineReady = 0;
+volatile std::sig_atomic_t deadlineStarted = 0;
+
+void startDeadline()
+{
+    if (!deadlineReady || deadlineStarted)
+        return;
+    deadlineStarted = 1;
+    const itimerspec once = {{0, 0}, {0, quitDeadlineMilliseconds * 1000 * 1000}};
+    timer_settime(deadlineTimer, 0, &once, nullptr); // async-signal-safe
+}
+
 extern "C" void writeSignal(int)
 {
     const int savedErrno = errno;
     signalCaught = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    startDeadline();
     errno = savedErrno;
+}
+
+// Whatever thread the main one is stuck in, the process ends as the signal asked. Nothing of
+// Qt or of ours can be touched from here, so the kernel's closing of the descriptors is all the
+// clean-up left: the display server and the bus drop the windows and names with them.
+extern "C" void endAtDeadline(int)
+{
+    if (deadlineStarted)
+        ::_exit(0);
 }
 
 void drainPipe()
@@ -44,6 +69,27 @@ void catchQuitSignals()
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+void enforceQuitDeadline()
+{
+    if (deadlineReady || signalPipe[0] < 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = endAtDeadline;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (sigaction(SIGALRM, &action, nullptr) != 0)
+        return;
+    // A timer, not a thread: a process limit that forbids threads must not disarm it.
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGALRM;
+    if (timer_create(CLOCK_MONOTONIC, &event, &deadlineTimer) != 0)
+        return;
+    deadlineReady = 1;
+    if (signalCaught)
+        startDeadline(); // one came before
 }
 
 bool takeQuitSignal()

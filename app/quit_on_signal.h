@@ -13,6 +13,16 @@ namespace loomvane {
 // during start-up is kept too; calling it again does nothing.
 void catchQuitSignals();
 
+// How long the program has to end by itself after the first caught signal.
+inline constexpr long quitDeadlineMilliseconds = 500;
+
+// From the first caught signal on, the process ends with exit code 0 at most the deadline later,
+// whether or not anything reads the signal: a start-up stuck inside a library (a session manager
+// or a bus that never answers, a thread that can never start) or an ending that hangs cannot
+// keep it alive. It ends the process on the spot, without clean-up, so only the real program
+// asks for it, never a test that drives the program in its own process.
+void enforceQuitDeadline();
+
 // Whether a caught signal is still waiting; reading it clears it.
 bool takeQuitSignal();
 

@@ -160,6 +160,11 @@ QMessageBox* TApplication::currentMessageBox() const
     return display_->currentBox();
 }
 
+std::unique_ptr<QApplication> TApplication::releaseQApplication()
+{
+    return std::move(ownQApplication_);
+}
+
 void showApplicationError(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),

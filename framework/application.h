@@ -65,6 +65,10 @@ public:
     // Test seam: the error box open now, or null.
     QMessageBox* currentMessageBox() const;
 
+    // Hands over the QApplication this object made (null when it made none), so that it
+    // outlives the application object.
+    std::unique_ptr<QApplication> releaseQApplication();
+
 private:
     void adoptForm(std::unique_ptr<TForm> form);
 

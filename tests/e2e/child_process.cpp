@@ -1,16 +1,18 @@
 #include "child_process.h"
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace e2e {
 
-void prepareChild(QProcess& process, bool allowCoreFile)
+void prepareChild(QProcess& process, bool allowCoreFile, std::optional<ChildIdentity> identity)
 {
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent, allowCoreFile] {
+    process.setChildProcessModifier([parent, allowCoreFile, identity] {
         // Runs in the child between fork and exec: only async-signal-safe calls here.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
@@ -23,8 +25,30 @@ void prepareChild(QProcess& process, bool allowCoreFile)
             current.rlim_cur = current.rlim_max;
             setrlimit(RLIMIT_CORE, &current);
         }
+        if (identity) {
+            // The user first, under root's process limit, so that exec is not refused for it.
+            if (setgroups(0, nullptr) != 0 || setgid(identity->gid) != 0 ||
+                setuid(identity->uid) != 0)
+                _exit(126);
+            prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user cleared it
+            if (getppid() != parent)
+                _exit(127);
+            const rlimit processes{identity->processLimit, identity->processLimit};
+            if (identity->processLimit != RLIM_INFINITY && setrlimit(RLIMIT_NPROC, &processes) != 0)
+                _exit(126);
+        }
     });
     process.setStandardInputFile(QProcess::nullDevice());
+}
+
+std::optional<ChildIdentity> nobody()
+{
+    if (geteuid() != 0)
+        return std::nullopt;
+    const passwd* user = getpwnam("nobody");
+    if (!user)
+        return std::nullopt;
+    return ChildIdentity{user->pw_uid, user->pw_gid, RLIM_INFINITY};
 }
 
 ToolResult runTool(const QString& program, const QStringList& arguments,

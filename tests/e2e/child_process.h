@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/types.h>
 
 namespace e2e {
 
@@ -21,10 +24,22 @@ struct ToolResult
     bool ok() const { return finished && !crashed && exitCode == 0; }
 };
 
+// Another user and group for a child (the caller must be root), and its RLIMIT_NPROC.
+struct ChildIdentity
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    rlim_t processLimit = RLIM_INFINITY;
+};
+
 // Makes a child die with the test process (even when CTest kills it on a timeout) and never
 // leave a core file behind, unless told to allow one (ulimit -c unlimited) where a test looks
-// for it; its standard input is empty, since CI gives us none.
-void prepareChild(QProcess& process, bool allowCoreFile = false);
+// for it; its standard input is empty, since CI gives us none. With an identity, it runs as
+// that user.
+void prepareChild(QProcess& process, bool allowCoreFile = false,
+                  std::optional<ChildIdentity> identity = std::nullopt);
+// The unprivileged user "nobody", when the tests run as root and it exists.
+std::optional<ChildIdentity> nobody();
 
 // Runs a tool to its end, killing it when it outlives the timeout.
 ToolResult runTool(const QString& program, const QStringList& arguments,

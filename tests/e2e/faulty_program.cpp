@@ -19,14 +19,16 @@ int main(int argc, char** argv)
     loomvane::catchQuitSignals();
     const std::string_view fault = argc > 1 ? argv[1] : "";
     if (fault == "error-box-at-first-tick")
-        return loomvane::runProgram({[](loomvane::TApplication& app) {
-            app.createForm<TForm1>()->Series1->failNextAdd();
-        }});
+        return loomvane::runProgram(
+            {[](loomvane::TApplication& app) { app.createForm<TForm1>()->Series1->failNextAdd(); },
+             true});
     if (fault == "start-up-fails")
         return loomvane::runProgram({[](loomvane::TApplication& app) {
-            app.createForm<TForm1>();
-            throw loomvane::Exception(QStringLiteral("The main window cannot be made"));
-        }});
+                                         app.createForm<TForm1>();
+                                         throw loomvane::Exception(
+                                             QStringLiteral("The main window cannot be made"));
+                                     },
+                                     true});
     std::fprintf(stderr, "loomvane_faulty: no such fault\n");
     return 2;
 }

@@ -3,8 +3,10 @@
 #include "child_process.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <cstring>
+#include <sys/syscall.h>
 
 namespace e2e {
 
@@ -37,6 +39,35 @@ QString faultyProgramPath()
     return QStringLiteral(LOOMVANE_E2E_FAULTY_PROGRAM);
 }
 
+quint64 caughtSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+bool catchesQuitSignals(qint64 pid)
+{
+    // Between fork and exec the child still has the test's handlers; only the program counts.
+    if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() !=
+        QFileInfo(programPath()).canonicalFilePath())
+        return false;
+    const quint64 wanted =
+        (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+    return (caughtSignals(pid) & wanted) == wanted;
+}
+
+bool mainThreadWaitsOnAFutex(qint64 pid)
+{
+    // The first field is the number of the system call it sleeps in.
+    const QByteArray call = readAll(QStringLiteral("/proc/%1/syscall").arg(pid));
+    return call.startsWith(QByteArray::number(SYS_futex) + ' ');
+}
+
 ProgramRun::ProgramRun(const QProcessEnvironment& environment, const QString& logPrefix,
                        const QString& program)
     : environment_(environment), program_(program.isEmpty() ? programPath() : program),
@@ -57,7 +88,7 @@ ProgramRun::~ProgramRun()
 
 QString ProgramRun::start()
 {
-    prepareChild(process_, !coreFolder_.isEmpty());
+    prepareChild(process_, !coreFolder_.isEmpty(), identity_);
     if (!coreFolder_.isEmpty())
         process_.setWorkingDirectory(coreFolder_);
     process_.setProcessEnvironment(environment_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "child_process.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,6 +16,13 @@ namespace e2e {
 QString programPath();
 // The same program with a fault armed through a test seam (tests/e2e/faulty_program.cpp).
 QString faultyProgramPath();
+
+// The signals a process catches, from /proc; 0 when it cannot be read.
+quint64 caughtSignals(qint64 pid);
+// Whether the process runs the program under test and catches SIGTERM, SIGINT and SIGHUP.
+bool catchesQuitSignals(qint64 pid);
+// Whether its main thread sleeps in a futex wait (a lock, a semaphore), from /proc.
+bool mainThreadWaitsOnAFutex(qint64 pid);
 
 // How a run of the program ended.
 struct ProgramExit
@@ -48,6 +57,8 @@ public:
     // Runs in this folder with core files allowed (ulimit -c unlimited), so a crash leaves one
     // there to be found.
     void allowCoreFileIn(const QString& folder) { coreFolder_ = folder; }
+    // Runs as another user, perhaps with a process limit (see prepareChild).
+    void runAs(const ChildIdentity& identity) { identity_ = identity; }
     // Returns an error text, empty once the process runs.
     QString start();
     // Polls, so that an exit shows even though no event loop runs here.
@@ -69,6 +80,7 @@ private:
     QString logPrefix_;
     QStringList arguments_;
     QString coreFolder_;
+    std::optional<ChildIdentity> identity_;
     qint64 pid_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
 };

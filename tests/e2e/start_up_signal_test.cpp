@@ -33,29 +33,6 @@ void PrintTo(const StartUpSignalCase& row, std::ostream* out)
     *out << row.name;
 }
 
-// The signals the process catches, from /proc; 0 when it cannot be read.
-quint64 caughtSignals(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return line.mid(7).trimmed().toULongLong(nullptr, 16);
-    return 0;
-}
-
-bool catchesQuitSignals(qint64 pid)
-{
-    // Between fork and exec the child still has the test's handlers; only the program counts.
-    if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() !=
-        QFileInfo(programPath()).canonicalFilePath())
-        return false;
-    const quint64 wanted =
-        (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
-    return (caughtSignals(pid) & wanted) == wanted;
-}
-
 class StartUpSignalTest : public LoomvaneDesktop,
                           public ::testing::WithParamInterface<StartUpSignalCase>
 {

@@ -15,19 +15,6 @@ namespace e2e {
 using namespace std::chrono_literals;
 namespace {
 
-// Qt's Wayland plugin reads the compositor's events on a thread of this name, made once the
-// connection stands.
-bool connectedToTheCompositor(qint64 pid)
-{
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("WaylandEventThr"))
-            return true;
-    }
-    return false;
-}
-
 TEST(WaylandLoss, CompositorKilledWhileTheWindowShows)
 {
     if (!WaylandSession::compositorInstalled())

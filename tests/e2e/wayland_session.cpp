@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <chrono>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -27,13 +28,28 @@ QString headlessBackend()
 
 } // namespace
 
+bool connectedToTheCompositor(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("WaylandEventThr"))
+            return true;
+    }
+    return false;
+}
+
 WaylandSession::~WaylandSession()
 {
     endChild(compositor_);
 }
 
-bool WaylandSession::compositorInstalled()
+bool WaylandSession::compositorInstalled(Compositor compositor)
 {
+    if (compositor == Compositor::Sway)
+        return !QStandardPaths::findExecutable(QStringLiteral("sway")).isEmpty() &&
+               !QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty() &&
+               (geteuid() != 0 || nobody());
     return !QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty() &&
            !headlessBackend().isEmpty();
 }
@@ -46,6 +62,11 @@ QString WaylandSession::start()
         QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(dir_.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return kind_ == Compositor::Sway ? startSway() : startWeston();
+}
+
+QString WaylandSession::startWeston()
+{
     prepareChild(compositor_);
     QProcessEnvironment env = clientEnvironment();
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -80,6 +101,77 @@ QProcessEnvironment WaylandSession::clientEnvironment() const
     return env;
 }
 
+// wlroots' headless backend with no input devices and a software renderer. Sway will not run
+// as root, so as root it runs as nobody, in a runtime folder of nobody's own.
+QString WaylandSession::startSway()
+{
+    const std::optional<ChildIdentity> user = geteuid() == 0 ? nobody() : std::nullopt;
+    const QString runtime = dir_.filePath(QStringLiteral("runtime"));
+    if (user) {
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther);
+        if (::chown(QFile::encodeName(runtime).constData(), user->uid, user->gid) != 0)
+            return QStringLiteral("cannot give the runtime folder to nobody");
+    }
+    QFile config(dir_.filePath(QStringLiteral("sway.config")));
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write("output HEADLESS-1 resolution 1024x768\n") < 0)
+        return QStringLiteral("cannot write sway's configuration");
+    config.close();
+    prepareChild(compositor_, false, user);
+    QProcessEnvironment env = clientEnvironment();
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+    compositor_.setProcessEnvironment(env);
+    compositor_.setStandardOutputFile(QProcess::nullDevice());
+    compositor_.setStandardErrorFile(dir_.filePath(QStringLiteral("compositor.log")));
+    compositor_.start(QStringLiteral("sway"), {QStringLiteral("-c"), config.fileName()});
+    // It names its socket itself.
+    const bool up = QTest::qWaitFor(
+        [&] {
+            if (compositor_.state() == QProcess::NotRunning)
+                return true;
+            const QStringList sockets =
+                QDir(runtime).entryList({QStringLiteral("wayland-?")}, QDir::System);
+            if (sockets.isEmpty() || swayIpcSocket().isEmpty())
+                return false;
+            socket_ = sockets.first();
+            return true;
+        },
+        20000);
+    if (!up || compositor_.state() == QProcess::NotRunning)
+        return QStringLiteral("sway did not come up\n") + log();
+    return {};
+}
+
+QString WaylandSession::swayIpcSocket() const
+{
+    const QDir runtime(dir_.filePath(QStringLiteral("runtime")));
+    const QStringList found = runtime.entryList({QStringLiteral("sway-ipc.*")}, QDir::System);
+    return found.isEmpty() ? QString() : runtime.filePath(found.first());
+}
+
+bool WaylandSession::hasWindowOf(qint64 pid) const
+{
+    const ToolResult tree = runTool(
+        QStringLiteral("swaymsg"),
+        {QStringLiteral("-s"), swayIpcSocket(), QStringLiteral("-t"), QStringLiteral("get_tree")},
+        clientEnvironment());
+    return tree.ok() && tree.out.contains("\"pid\": " + QByteArray::number(pid));
+}
+
+bool WaylandSession::requestClose(qint64 pid) const
+{
+    return runTool(
+               QStringLiteral("swaymsg"),
+               {QStringLiteral("-s"), swayIpcSocket(), QStringLiteral("[pid=%1] kill").arg(pid)},
+               clientEnvironment())
+        .ok();
+}
+
 bool WaylandSession::killCompositor(int signal)
 {
     return signalAndWait(compositor_, signal);
@@ -87,8 +179,10 @@ bool WaylandSession::killCompositor(int signal)
 
 QString WaylandSession::log() const
 {
-    QFile file(dir_.filePath(QStringLiteral("weston.log")));
-    return QStringLiteral("--- weston:\n") +
+    const bool sway = kind_ == Compositor::Sway;
+    QFile file(
+        dir_.filePath(sway ? QStringLiteral("compositor.log") : QStringLiteral("weston.log")));
+    return (sway ? QStringLiteral("--- sway:\n") : QStringLiteral("--- weston:\n")) +
            (file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString());
 }
 

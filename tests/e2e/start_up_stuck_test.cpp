@@ -1,0 +1,80 @@
+// SIGTERM ends the program with 0 within moments even while its start-up is stuck inside a
+// library and never gets to read the signal: a session manager that never answers, or one
+// process allowed (Qt's D-Bus thread can never start, and the accessibility bridge waits for it).
+#include "child_process.h"
+#include "e2e_fixture.h"
+#include "session_manager/session_manager_process.h"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+namespace {
+
+enum class Stuck { SilentSessionManager, OneProcessAllowed };
+
+struct StuckCase
+{
+    const char* name;
+    Stuck stuck;
+};
+
+void PrintTo(const StuckCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StuckStartUpTest : public LoomvaneDesktop, public ::testing::WithParamInterface<StuckCase>
+{
+protected:
+    SessionManagerProcess manager_;
+};
+
+TEST_P(StuckStartUpTest, SigtermEndsWithExitCodeZero)
+{
+    ProgramRun* program = nullptr;
+    if (GetParam().stuck == Stuck::SilentSessionManager) {
+        const QString error = manager_.start(SessionManagerProcess::Mode::Silent);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        program = launch([&](ProgramRun& run) {
+            run.setVariable(QStringLiteral("SESSION_MANAGER"), manager_.address());
+        });
+        ASSERT_TRUE(program);
+        ASSERT_TRUE(manager_.waitFor("connecting", 20s)) << "the program never came";
+    } else {
+        const std::optional<ChildIdentity> user = nobody();
+        if (!user)
+            GTEST_SKIP() << "needs root, to run the program as nobody";
+        program = launch([&](ProgramRun& run) { run.runAs({user->uid, user->gid, 1}); });
+        ASSERT_TRUE(program);
+        const bool stuck = QTest::qWaitFor(
+            [&] {
+                return !program->running() || (catchesQuitSignals(program->pid()) &&
+                                               mainThreadWaitsOnAFutex(program->pid()));
+            },
+            20000);
+        ASSERT_TRUE(stuck && program->running()) << "never stuck, or ended\n"
+                                                 << program->standardError().toStdString();
+    }
+
+    program->sendSignal(SIGTERM);
+    const auto sent = std::chrono::steady_clock::now();
+    const auto exit = program->waitForExit(10s);
+    ASSERT_TRUE(exit) << "still running 10 s after the signal";
+    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << ", "
+              << secondsSince(sent) << " s after the signal" << std::endl;
+    EXPECT_FALSE(exit->crashed) << describe(*exit);
+    EXPECT_EQ(exit->exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, StuckStartUpTest,
+    ::testing::Values(StuckCase{"SilentSessionManager", Stuck::SilentSessionManager},
+                      StuckCase{"OneProcessAllowed", Stuck::OneProcessAllowed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
