@@ -1,12 +1,14 @@
 #include "app/session_manager.h"
 
+#include "app/standard_error.h"
+
 #include <X11/ICE/ICElib.h>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <string>
 #include <string_view>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -113,9 +115,8 @@ void prepareSessionManagement()
         return;
     }
     if (outOfPatience)
-        std::fprintf(stderr,
-                     "loomvane: the session manager (%s) does not answer; going on without it\n",
-                     manager);
+        writeStandardError("loomvane: the session manager (" + std::string(manager) +
+                           ") does not answer; going on without it\n");
     // Qt would only fail again, or wait again.
     ::unsetenv("SESSION_MANAGER");
 }
