@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Measures Loomvane beside the floor program (a bare Qt Widgets window of the same size with
-# two buttons, a label and the same 1 Hz feed) under an X server of its own, in rounds that
-# take the two programs by turns, so that a change in the machine's load falls on both:
-# start-up to the window mapped and first painted; CPU per tick of the feed, the program's and
-# the X server's, and resident memory; wake-ups and system calls while stopped. Each ratio is
-# printed as the median over the rounds with its spread [min-max]. Then the window benchmark
-# (each frame and tick beside the floor window's, bench/window_bench.cpp) and the chart
-# benchmarks. Takes about nine minutes; LOOMVANE_BENCH_QUICK=1 takes about three, with
-# figures that sway more. It prints figures and judges nothing, so it is not part of the
-# test suite.
+# two buttons, a label and the same 1 Hz feed) on private X servers, in rounds, so that a
+# change in the machine's load falls on both: start-up to the window mapped and first painted
+# (the two programs by turns); CPU per tick of the feed, the program's and its X server's, and
+# resident memory (both programs running at once, each on an X server of its own); wake-ups
+# and system calls while stopped. Each ratio is printed as the median over the rounds with its
+# spread [min-max]. Then the window benchmark (each frame and tick beside the floor window's,
+# bench/window_bench.cpp) and the chart benchmarks. Takes about six minutes;
+# LOOMVANE_BENCH_QUICK=1 about two, with figures that sway more. It prints figures and judges
+# nothing, so it is not part of the test suite.
 #
 # usage: scripts/bench.sh [--program PATH] [--runs N] [--rounds N] [--feed SECS]
 #                         [--compare PATH] [--wm none|openbox] [--no-build]
@@ -19,8 +19,9 @@
 #   --wm WM         none (default): the window is mapped straight away, so the figures hold
 #                   only the program and the X server; openbox: as on a desktop, with the
 #                   window manager's reparenting and its own reaction time in every start-up
+#                   (the running sessions' X servers have none)
 #   --compare PATH  also measure another build of the program (one from before a change) in
-#                   every round, for its ratios to the floor in the same run
+#                   every round, for its ratios to the floor in the same run; may be repeated
 #   --no-build      measure what is built already
 # environment: LOOMVANE_BENCH_QUICK=1 (15 s of feed, 5 start-ups per round, BENCH_N=200),
 #   LOOMVANE_BUILD_DIR, LOOMVANE_BUILD_TYPE (default RelWithDebInfo)
@@ -28,7 +29,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMVANE_BUILD_DIR:-$top/build}
 program=
-compare=
+compare=()
 quick=false
 [[ ${LOOMVANE_BENCH_QUICK:-} == 1 ]] && quick=true
 runs=7 rounds=3 feed=60
@@ -41,7 +42,7 @@ while (($#)); do
     --runs) runs=$2 && shift ;;
     --rounds) rounds=$2 && shift ;;
     --feed) feed=$2 && shift ;;
-    --compare) compare=$2 && shift ;;
+    --compare) compare+=("$2") && shift ;;
     --wm) wm=$2 && shift ;;
     --no-build) build_first=false ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' && exit 0 ;;
@@ -57,15 +58,18 @@ $build_first && LOOMVANE_BUILD_TYPE=${LOOMVANE_BUILD_TYPE:-RelWithDebInfo} "$top
 program=${program:-$build/app/loomvane}
 probe=$build/bench/startup/loomvane_startup_probe
 floor=$build/bench/startup/loomvane_floor
-for file in "$program" "$probe" "$floor" ${compare:+"$compare"}; do
+for file in "$program" "$probe" "$floor" "${compare[@]}"; do
     [[ -x $file ]] || { echo "bench: $file is not built" >&2 && exit 1; }
 done
 
 work=$(mktemp -d)
 xvfb_pid= wm_pid=
+declare -A xvfb_of=() probe_of=()
 cleanup() {
+    local pid
+    for pid in "${probe_of[@]}"; do kill "$pid" 2>/dev/null; done
     [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    for pid in $xvfb_pid "${xvfb_of[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -166,25 +170,6 @@ syscalls() { # pid secs file -> "total (name calls, ...)"
          END { printf "%d (%s)\n", n, (list == "" ? "none" : list) }' "$3"
 }
 
-# A probe in --control mode as a coprocess: start the program and wait for its first paint.
-session_start() { # caption program
-    coproc PROBE { exec "$probe" --control "$1" "$2" 2>>"$work/probe.log"; }
-    read -r -t 60 -u "${PROBE[0]}" ready || { echo "bench: $1 did not start" >&2 && cat "$work/probe.log" >&2 && exit 1; }
-    pid=$(field "$ready" pid)
-}
-session_send() { # command
-    echo "$1" >&"${PROBE[1]}"
-    read -r -t 30 -u "${PROBE[0]}" answer
-    [[ $answer == ok* ]] || { echo "bench: $1: $answer" >&2 && exit 1; }
-}
-session_close() {
-    echo close >&"${PROBE[1]}"
-    read -r -t 30 -u "${PROBE[0]}" closed || closed="closed end=\"no answer\""
-    wait "$PROBE_PID" 2>/dev/null || true
-    closed=${closed#closed end=\"}
-    echo "${closed%\"}"
-}
-
 # --- the machine --------------------------------------------------------------------------------
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 qt_version=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)
@@ -209,11 +194,11 @@ for ((round = 1; round <= rounds; round++)); do
         break
     fi
     printf 'round %d: %s\n' "$round" "$(grep '^ratio ' "$work/startup.$round.txt")"
-    if [[ -n $compare ]]; then
-        "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Compared "$compare" \
-            2>>"$work/probe.log" >"$work/compare.$round.txt" || true
-        printf 'round %d: %s\n' "$round" "$(grep '^ratio ' "$work/compare.$round.txt")"
-    fi
+    for ((c = 0; c < ${#compare[@]}; c++)); do
+        "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Loomvane "${compare[c]}" \
+            2>>"$work/probe.log" >"$work/compare$c.$round.txt" || true
+        printf 'round %d: compared %d: %s\n' "$round" "$c" "$(grep '^ratio ' "$work/compare$c.$round.txt")"
+    done
 done
 if ! $have_app; then
     # Until the program shows its window, the floor's figures are still worth having.
@@ -268,52 +253,111 @@ cpu_over() { # pid secs file
     fi
 }
 
-# One program's session: Start; after a second (the first tick's one-off work done) `feed`
-# seconds of its CPU and the X server's, memory 10 s in; Stop. In the last round also 20 s
-# stopped (CPU and wake-ups) and 10 s of system calls under strace, which slows the process.
-session() { # name caption program last(yes|no)
-    local name=$1 last=$4 shown
-    session_start "$2" "$3"
+# The running sessions: every program gets an X server of its own, so that all of them run
+# at once, through the same changes of the machine's load, and each X server's CPU is what its
+# one program made it do. A probe in --control mode per program, spoken to through two FIFOs.
+declare -A display_of pid_of in_of out_of
+start_xvfb() { # name
+    local fd number
+    exec {fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>>"$work/xvfb.log")
+    xvfb_of[$1]=$!
+    read -r -t 30 -u "$fd" number || { echo "bench: Xvfb did not start" >&2 && exit 1; }
+    display_of[$1]=:$number
+}
+open_session() { # name caption program
+    local name=$1 fd_in fd_out
+    mkfifo "$work/$name.in" "$work/$name.out"
+    DISPLAY=${display_of[$name]} "$probe" --control "$2" "$3" <"$work/$name.in" \
+        >"$work/$name.out" 2>>"$work/probe.log" &
+    probe_of[$name]=$!
+    exec {fd_in}>"$work/$name.in"
+    exec {fd_out}<"$work/$name.out"
+    in_of[$name]=$fd_in out_of[$name]=$fd_out
+}
+await_session() { # name
+    local ready
+    read -r -t 60 -u "${out_of[$1]}" ready ||
+        { echo "bench: $1 did not start" >&2 && cat "$work/probe.log" >&2 && exit 1; }
+    pid_of[$1]=$(field "$ready" pid)
+}
+send() { # name command
+    local answer
+    echo "$2" >&"${in_of[$1]}"
+    read -r -t 30 -u "${out_of[$1]}" answer
+    [[ $answer == ok* ]] || { echo "bench: $1: $2: $answer" >&2 && exit 1; }
+}
+close_session() { # name -> how the program ended
+    local closed
+    echo close >&"${in_of[$1]}"
+    read -r -t 30 -u "${out_of[$1]}" closed || closed="closed end=\"no answer\""
+    wait "${probe_of[$1]}" 2>/dev/null || true
+    eval "exec ${in_of[$1]}>&- ${out_of[$1]}<&-"
+    rm -f "$work/$1.in" "$work/$1.out"
+    closed=${closed#closed end=\"}
+    echo "${closed%\"}"
+}
+
+# One round: every program started and Started; from a second after the last Start (the first
+# tick's one-off work done) `feed` seconds of each one's CPU and its X server's, memory 10 s in;
+# Stop. In the last round also 20 s stopped (CPU and wake-ups) and 10 s of system calls under
+# strace, which slows the process.
+round_of() { # last(yes|no) names...
+    local last=$1 name shown meters=()
+    shift
+    for name in "$@"; do open_session "$name" "${caption_of[$name]}" "${program_of[$name]}"; done
+    for name in "$@"; do await_session "$name"; done
+    # Start (client 352 + 37, 296 + 12), the programs a share of a second apart, so that their
+    # ticks never fall together and none waits for another's.
+    for name in "$@"; do
+        send "$name" "click 389 308"
+        sleep "$(awk -v n=$# 'BEGIN { printf "%.3f", 1 / n }')"
+    done
     shown=$EPOCHREALTIME
-    session_send "click 389 308" # Start: client 352 + 37, 296 + 12
     sleep_until "$(at "$shown" 1)"
-    cpu_over "$pid" "$feed" "$work/$name.cpu" &
-    local app_meter=$!
-    cpu_over "$xvfb_pid" "$feed" "$work/$name.xcpu" &
-    local x_meter=$!
-    sleep_until "$(at "$shown" 11)" && memory "$pid" >"$work/$name.memory"
-    wait "$app_meter" "$x_meter"
-    session_send "click 469 308" # Stop: client 432 + 37, 296 + 12
+    for name in "$@"; do
+        cpu_over "${pid_of[$name]}" "$feed" "$work/$name.cpu" &
+        meters+=($!)
+        cpu_over "${xvfb_of[$name]}" "$feed" "$work/$name.xcpu" &
+        meters+=($!)
+    done
+    sleep_until "$(at "$shown" 11)"
+    for name in "$@"; do memory "${pid_of[$name]}" >"$work/$name.memory"; done
+    wait "${meters[@]}"
+    for name in "$@"; do send "$name" "click 469 308"; done # Stop: client 432 + 37, 296 + 12
     if [[ $last == yes ]]; then
         local stopped=$EPOCHREALTIME
-        sleep_until "$(at "$stopped" 1)" && snapshot "$pid" "$work/$name.stop1"
-        sleep_until "$(at "$stopped" 21)" && snapshot "$pid" "$work/$name.stop2"
-        syscalls "$pid" 10 "$work/$name.strace" >"$work/$name.calls"
+        sleep_until "$(at "$stopped" 1)"
+        for name in "$@"; do snapshot "${pid_of[$name]}" "$work/$name.stop1"; done
+        sleep_until "$(at "$stopped" 21)"
+        for name in "$@"; do snapshot "${pid_of[$name]}" "$work/$name.stop2"; done
+        meters=()
+        for name in "$@"; do
+            syscalls "${pid_of[$name]}" 10 "$work/$name.strace" >"$work/$name.calls" &
+            meters+=($!)
+        done
+        wait "${meters[@]}"
     fi
-    session_close >"$work/$name.end"
+    for name in "$@"; do close_session "$name" >"$work/$name.end"; done
 }
 per_tick() { awk -v ns="$(<"$1")" -v s="$feed" 'BEGIN { printf "%.1f", ns / 1000 / s }'; }
 quotient() { [[ $1 == - ]] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
 mib() { [[ $1 == - ]] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
-echo "== CPU per tick ($cpu_method, ${feed} s of feed at 1 Hz) and memory: $rounds rounds, programs by turns =="
+echo "== CPU per tick ($cpu_method, ${feed} s of feed at 1 Hz) and memory: $rounds rounds, all programs at once =="
 app_us=() floor_us=() app_x_us=() floor_x_us=() cpu_ratios=() x_ratios=() rss_ratios=()
-app_rss_list=() floor_rss_list=() compared_ratios=() compared_x_ratios=() compared_rss_ratios=()
+app_rss_list=() floor_rss_list=()
+declare -A compared_ratios compared_x_ratios compared_rss_ratios
+declare -A caption_of=([app]=Loomvane [floor]=Floor) program_of=([app]=$program [floor]=$floor)
+names=(floor)
+$have_app && names+=(app)
+for ((c = 0; c < ${#compare[@]}; c++)); do
+    names+=("compared$c") caption_of[compared$c]=Loomvane program_of[compared$c]=${compare[c]}
+done
+for name in "${names[@]}"; do start_xvfb "$name"; done
 for ((round = 1; round <= rounds; round++)); do
     last=no
     ((round == rounds)) && last=yes
-    # Every other round the floor goes first, so neither program always follows the other.
-    order=(app floor ${compare:+compared})
-    ((round % 2 == 0)) && order=(${compare:+compared} floor app)
-    for name in "${order[@]}"; do
-        if [[ $name == app ]]; then
-            $have_app && session app Loomvane "$program" "$last"
-        elif [[ $name == compared ]]; then
-            session compared Compared "$compare" no
-        else
-            session floor Floor "$floor" "$last"
-        fi
-    done
+    round_of "$last" "${names[@]}"
     $have_app || continue
     read -r a_rss _ <"$work/app.memory"
     read -r f_rss _ <"$work/floor.memory"
@@ -326,15 +370,14 @@ for ((round = 1; round <= rounds; round++)); do
     printf 'round %d: CPU per tick %s us / %s us = %s; X server %s us / %s us = %s; VmRSS %s / %s MiB = %s\n' \
         "$round" "$a" "$f" "${cpu_ratios[-1]}" "$ax" "$fx" "${x_ratios[-1]}" \
         "$(mib "$a_rss")" "$(mib "$f_rss")" "${rss_ratios[-1]}"
-    if [[ -n $compare ]]; then
-        read -r c_rss _ <"$work/compared.memory"
-        c=$(per_tick "$work/compared.cpu") cx=$(per_tick "$work/compared.xcpu")
-        compared_ratios+=("$(quotient "$c" "$f")") compared_x_ratios+=("$(quotient "$cx" "$fx")")
-        compared_rss_ratios+=("$(quotient "$c_rss" "$f_rss")")
-        printf 'round %d: compared: CPU per tick %s us = %s; X server %s us = %s; VmRSS %s MiB = %s\n' \
-            "$round" "$c" "${compared_ratios[-1]}" "$cx" "${compared_x_ratios[-1]}" \
-            "$(mib "$c_rss")" "${compared_rss_ratios[-1]}"
-    fi
+    for ((c = 0; c < ${#compare[@]}; c++)); do
+        read -r c_rss _ <"$work/compared$c.memory"
+        cc=$(per_tick "$work/compared$c.cpu") cx=$(per_tick "$work/compared$c.xcpu")
+        r=$(quotient "$cc" "$f") rx=$(quotient "$cx" "$fx") rr=$(quotient "$c_rss" "$f_rss")
+        compared_ratios[$c]+="$r " compared_x_ratios[$c]+="$rx " compared_rss_ratios[$c]+="$rr "
+        printf 'round %d: compared %d: CPU per tick %s us = %s; X server %s us = %s; VmRSS %s MiB = %s\n' \
+            "$round" "$c" "$cc" "$r" "$cx" "$rx" "$(mib "$c_rss")" "$rr"
+    done
 done
 read -r floor_rss floor_uss floor_pss <"$work/floor.memory"
 floor_idle=$(between "$work/floor.stop1" "$work/floor.stop2")
@@ -368,14 +411,14 @@ row "CPU per tick, us" "$(figures "${app_us[@]}")" "$(figures "${floor_us[@]}")"
     "$(median_spread "${cpu_ratios[@]}") (<= 1.15)"
 row "the X server's CPU per tick, us" "$(figures "${app_x_us[@]}")" "$(figures "${floor_x_us[@]}")" \
     "$(median_spread "${x_ratios[@]}") (<= 1.5)"
-if [[ -n $compare ]]; then
-    compared_startup() { sed -n "s/^ratio .* $1=\\([^ ]*\\).*/\\1/p" "$work"/compare.*.txt; }
-    row "compared ($compare)" "" "" ""
+for ((c = 0; c < ${#compare[@]}; c++)); do
+    compared_startup() { sed -n "s/^ratio .* $1=\\([^ ]*\\).*/\\1/p" "$work"/compare$c.*.txt; }
+    row "compared $c (${compare[c]})" "" "" ""
     row "  start-up to first paint / floor" "" "" "$(median_spread $(compared_startup painted))"
-    row "  VmRSS / floor" "" "" "$(median_spread "${compared_rss_ratios[@]}")"
-    row "  CPU per tick / floor" "" "" "$(median_spread "${compared_ratios[@]}")"
-    row "  the X server's CPU per tick / floor" "" "" "$(median_spread "${compared_x_ratios[@]}")"
-fi
+    row "  VmRSS / floor" "" "" "$(median_spread ${compared_rss_ratios[$c]})"
+    row "  CPU per tick / floor" "" "" "$(median_spread ${compared_ratios[$c]})"
+    row "  the X server's CPU per tick / floor" "" "" "$(median_spread ${compared_x_ratios[$c]})"
+done
 row "USS / PSS, last round, MiB" "$(mib "$app_uss") / $(mib "$app_pss")" \
     "$(mib "$floor_uss") / $(mib "$floor_pss")" "(vary with other processes)"
 cpu() { [[ $(field "$1" ns_pct) == - ]] && echo - || echo "$(field "$1" ns_pct) %"; }
@@ -391,7 +434,8 @@ echo "  round's ratio is of its two medians. The CPU the program's threads had u
 echo "  paint (schedstat) sways less with the machine's load."
 echo "CPU per tick: $cpu_method over $feed s of the running feed, from 1 s after Start, divided"
 echo "  by the $feed ticks; the X server's (Xvfb's) over the same seconds, for what the program"
-echo "  sends it. A round's ratio is of the two programs measured one after the other."
+echo "  sends it. A round's ratio is of the two programs measured over the same seconds, each on"
+echo "  an X server of its own."
 echo "memory: VmRSS from /proc/PID/status 10 s after Start; USS (Private_Clean + Private_Dirty)"
 echo "  and PSS from /proc/PID/smaps_rollup count a library's pages as shared once any other"
 echo "  process maps it, so only VmRSS is comparable from run to run."
