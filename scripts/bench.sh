@@ -65,11 +65,14 @@ done
 work=$(mktemp -d)
 xvfb_pid= wm_pid=
 declare -A xvfb_of=() probe_of=()
+# Every X server goes, whatever failed before: a kill or wait that fails must not end the trap.
 cleanup() {
     local pid
-    for pid in "${probe_of[@]}"; do kill "$pid" 2>/dev/null; done
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-    for pid in $xvfb_pid "${xvfb_of[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+    for pid in "${probe_of[@]}" $wm_pid; do kill "$pid" 2>/dev/null || true; done
+    for pid in $xvfb_pid "${xvfb_of[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -477,3 +480,4 @@ if ((${#chart_benches[@]} == 0)); then
     echo "(no chart benchmark built under ${build#"$top"/}/bench)"
 fi
 $have_app || { echo "bench: no figures for $program" >&2 && exit 1; }
+exit 0
