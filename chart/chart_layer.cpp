@@ -19,7 +19,7 @@ QRect labelPixels(const DevicePixels& grid, const ChartGeometry& geometry)
         around |= tick.rect;
     if (around.isEmpty())
         return {};
-    const double margin = std::max(2.0, around.height() / geometry.yTicks.size() / 2);
+    const double margin = std::max(2.0, geometry.yTicks.front().rect.height() / 2);
     return grid.rect(around.adjusted(-margin, -margin, margin, margin).toAlignedRect()) &
            grid.rect(geometry.bounds);
 }

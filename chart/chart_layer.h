@@ -10,11 +10,12 @@
 
 namespace loomvane::chart {
 
-// The chart's base (see paintChartBase): its fills drawn at every paint, as writing them costs
-// less than copying them, and its Y labels kept as an image of the base's device pixels around
-// them, drawn again only when something it shows changes: the size, the plot, the Y ticks, the
-// colours, the font, the pixel ratio or the resolution. Blitted on a whole-pixel origin, it
-// gives the same pixels as drawing the base afresh.
+// The chart's base (see paintChartBase): its fills written at every paint (about what copying
+// them from a kept image costs, without keeping half a megabyte), and its Y labels kept as an
+// image of the base's device pixels around them, drawn again only when something it shows
+// changes: the size, the plot, the Y ticks, the colours, the font, the pixel ratio or the
+// resolution. Blitted on a whole-pixel origin, it gives the same pixels as drawing the base
+// afresh.
 class ChartLayer
 {
 public:

@@ -382,14 +382,14 @@ for ((round = 1; round <= rounds; round++)); do
             "$round" "$c" "$cc" "$r" "$cx" "$rx" "$(mib "$c_rss")" "$rr"
     done
 done
-read -r floor_rss floor_uss floor_pss <"$work/floor.memory"
+read -r _ floor_uss floor_pss <"$work/floor.memory"
 floor_idle=$(between "$work/floor.stop1" "$work/floor.stop2")
 floor_idle_calls=$(<"$work/floor.calls")
 floor_end=$(<"$work/floor.end")
 none="secs=- tick_pct=- ns_pct=- wakeups=- threads=-"
-app_rss=- app_uss=- app_pss=- app_stopped=$none app_stopped_calls=- app_end=-
+app_uss=- app_pss=- app_stopped=$none app_stopped_calls=- app_end=-
 if $have_app; then
-    read -r app_rss app_uss app_pss <"$work/app.memory"
+    read -r _ app_uss app_pss <"$work/app.memory"
     app_stopped=$(between "$work/app.stop1" "$work/app.stop2")
     app_stopped_calls=$(<"$work/app.calls")
     app_end=$(<"$work/app.end")
@@ -403,11 +403,11 @@ mibs() { local k out=(); for k in "$@"; do out+=("$(mib "$k")"); done; figures "
 echo
 row "median [min-max] over $rounds rounds" "Loomvane" "Floor" "ratio: median [min-max] (target)"
 row "start-up to mapped, ms" "$(spread Loomvane mapped_ms)" "$(spread Floor mapped_ms)" \
-    "$(median_spread $(startup_ratios mapped)) (<= 1.03)"
+    "$(startup_ratios mapped | stats 2) (<= 1.03)"
 row "start-up to first paint, ms" "$(spread Loomvane painted_ms)" "$(spread Floor painted_ms)" \
-    "$(median_spread $(startup_ratios painted)) (<= 1.03)"
+    "$(startup_ratios painted | stats 2) (<= 1.03)"
 row "CPU used by the first paint, ms" "$(spread Loomvane cpu_ms)" "$(spread Floor cpu_ms)" \
-    "$(median_spread $(startup_ratios cpu))"
+    "$(startup_ratios cpu | stats 2)"
 row "VmRSS 10 s after Start, MiB" "$(mibs "${app_rss_list[@]}")" "$(mibs "${floor_rss_list[@]}")" \
     "$(median_spread "${rss_ratios[@]}") (<= 1.05)"
 row "CPU per tick, us" "$(figures "${app_us[@]}")" "$(figures "${floor_us[@]}")" \
@@ -417,7 +417,7 @@ row "the X server's CPU per tick, us" "$(figures "${app_x_us[@]}")" "$(figures "
 for ((c = 0; c < ${#compare[@]}; c++)); do
     compared_startup() { sed -n "s/^ratio .* $1=\\([^ ]*\\).*/\\1/p" "$work"/compare$c.*.txt; }
     row "compared $c (${compare[c]})" "" "" ""
-    row "  start-up to first paint / floor" "" "" "$(median_spread $(compared_startup painted))"
+    row "  start-up to first paint / floor" "" "" "$(compared_startup painted | stats 2)"
     row "  VmRSS / floor" "" "" "$(median_spread ${compared_rss_ratios[$c]})"
     row "  CPU per tick / floor" "" "" "$(median_spread ${compared_ratios[$c]})"
     row "  the X server's CPU per tick / floor" "" "" "$(median_spread ${compared_x_ratios[$c]})"
