@@ -86,6 +86,14 @@ QDateTime tickingClock()
     return now;
 }
 
+// The event loop's work for a tick, to the repaint: the chart asks for its repaint from a call
+// queued by the tick, so the repaint's request is posted one round later.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 QSize scaled(const QSize& size, double factor)
 {
     return QSize(int(std::lround(size.width() * factor)), int(std::lround(size.height() * factor)));
@@ -104,7 +112,7 @@ void measure(TForm1& form, FloorWindow& floor, double side, qreal ratio, const Q
     const auto render = [&] { form.Chart1->render(&chartImage); };
     const auto update = [&] {
         form.Timer1->tick();
-        QCoreApplication::processEvents();
+        settle();
         render();
     };
     QImage floorImage(floor.size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -112,7 +120,7 @@ void measure(TForm1& form, FloorWindow& floor, double side, qreal ratio, const Q
     const auto floorRender = [&] { floor.render(&floorImage); };
     const auto floorUpdate = [&] {
         floor.tick();
-        QCoreApplication::processEvents();
+        settle();
         floorRender();
     };
     reportBeside("floor_render" + suffix, floorRender, "render" + suffix, render);

@@ -2,12 +2,27 @@
 
 #include "chart/device_pixels.h"
 
+#include <algorithm>
+
 namespace loomvane::chart {
 
 namespace {
 
-// Beyond this many device pixels the base is drawn straight onto the target instead of kept.
+// Beyond this many device pixels the labels are drawn straight onto the target instead of kept.
 constexpr qint64 MaxLayerPixels = qint64(16) << 20;
+
+// The device pixels around the Y labels, with room for glyphs that reach out of their boxes.
+QRect labelPixels(const DevicePixels& grid, const ChartGeometry& geometry)
+{
+    QRectF around;
+    for (const YTick& tick : geometry.yTicks)
+        around |= tick.rect;
+    if (around.isEmpty())
+        return {};
+    const double margin = std::max(2.0, geometry.yTicks.front().rect.height() / 2);
+    return grid.rect(around.adjusted(-margin, -margin, margin, margin).toAlignedRect()) &
+           grid.rect(geometry.bounds);
+}
 
 } // namespace
 
@@ -22,6 +37,18 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
                        const QFont& font, const PreparedTexts* prepared)
 {
     const DevicePixels grid(painter);
+    const QRect pixels = grid.rect(geometry.bounds);
+    if (pixels.width() < 1 || pixels.height() < 1)
+        return;
+    paintChartBaseFills(painter, geometry, colors);
+    const QRect labels = labelPixels(grid, geometry);
+    if (labels.isEmpty())
+        return;
+    if (qint64(labels.width()) * labels.height() > MaxLayerPixels) {
+        clear();
+        paintChartBaseTexts(painter, geometry, colors, font, prepared);
+        return;
+    }
     const QPaintDevice* device = painter.device();
     Key key{geometry,
             colors,
@@ -29,35 +56,29 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
             grid.scale(),
             device ? device->logicalDpiX() : 0,
             device ? device->logicalDpiY() : 0};
-    const QRect pixels = grid.rect(geometry.bounds);
-    if (pixels.width() < 1 || pixels.height() < 1)
-        return;
-    if (qint64(pixels.width()) * pixels.height() > MaxLayerPixels) {
-        clear();
-        paintChartBase(painter, geometry, colors, font, prepared);
-        return;
-    }
     if (!fits(key)) {
         // The image's resolution is the target's, so fonts come out the same size in it.
         // Opaque, as the base covers every pixel: a window's backing store takes it as a plain
         // copy, and an image with alpha as one with every pixel opaque.
-        // An image of the same size is drawn over again: the base covers every pixel, and a
-        // new one would cost mapping and faulting in half a megabyte on every change of axis.
-        QImage image = image_.size() == pixels.size() ? std::move(image_)
-                                                      : QImage(pixels.size(), QImage::Format_RGB32);
+        QImage image = image_.size() == labels.size() ? std::move(image_)
+                                                      : QImage(labels.size(), QImage::Format_RGB32);
         image_ = QImage();
+        if (image.isNull()) {
+            // No memory for the image: draw the labels straight onto the target.
+            clear();
+            paintChartBaseTexts(painter, geometry, colors, font, prepared);
+            return;
+        }
         if (key.dpiX > 0 && key.dpiY > 0) {
             image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
             image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
         }
-        if (image.isNull()) {
-            // No memory for the image: draw the base straight onto the target.
-            clear();
-            paintChartBase(painter, geometry, colors, font, prepared);
-            return;
-        }
         image.setDevicePixelRatio(key.scale);
+        // The whole base drawn with its origin a whole number of device pixels up and left,
+        // so that the image holds exactly the base's pixels under and around the labels.
         QPainter layer(&image);
+        layer.setWorldTransform(
+            QTransform::fromTranslate(-labels.left() / key.scale, -labels.top() / key.scale));
         paintChartBase(layer, geometry, colors, font, prepared);
         layer.end();
         image_ = std::move(image);
@@ -66,8 +87,7 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
     }
     painter.save();
     painter.setWorldTransform(grid.deviceSpace(), true);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size())), image_,
-                      QRectF(QPointF(0, 0), QSizeF(image_.size())));
+    painter.drawImage(QRectF(labels), image_, QRectF(image_.rect()));
     painter.restore();
 }
 

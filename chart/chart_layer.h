@@ -10,14 +10,16 @@
 
 namespace loomvane::chart {
 
-// The chart's base (see paintChartBase) kept as an image of device pixels, drawn again only
-// when something it shows changes: the size, the plot, the Y ticks, the colours, the font, the
-// pixel ratio or the resolution. Blitted on a whole-pixel origin,
-// it gives the same pixels as drawing the base afresh.
+// The chart's base (see paintChartBase): its fills written at every paint (about what copying
+// them from a kept image costs, without keeping half a megabyte), and its Y labels kept as an
+// image of the base's device pixels around them, drawn again only when something it shows
+// changes: the size, the plot, the Y ticks, the colours, the font, the pixel ratio or the
+// resolution. Blitted on a whole-pixel origin, it gives the same pixels as drawing the base
+// afresh.
 class ChartLayer
 {
 public:
-    // Draws the base onto the painter, from the kept image when it still fits.
+    // Draws the base onto the painter, the labels from the kept image when it still fits.
     void paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
                const QFont& font, const PreparedTexts* prepared);
     // Forgets the image, so the next paint draws the base again.

@@ -163,17 +163,28 @@ ChartColors ChartColors::fromPalette(const QPalette& palette)
     return colors;
 }
 
-void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                    const QFont& font, const PreparedTexts* prepared)
+void paintChartBaseFills(QPainter& painter, const ChartGeometry& geometry,
+                         const ChartColors& colors)
 {
-    {
-        DeviceCanvas canvas(painter);
-        drawFrame(canvas, geometry, colors);
-        drawBaseLines(canvas, geometry, colors);
-    }
+    DeviceCanvas canvas(painter);
+    drawFrame(canvas, geometry, colors);
+    drawBaseLines(canvas, geometry, colors);
+}
+
+void paintChartBaseTexts(QPainter& painter, const ChartGeometry& geometry,
+                         const ChartColors& colors, const QFont& font,
+                         const PreparedTexts* prepared)
+{
     TextCanvas text(painter, font, colors.text, prepared);
     for (const YTick& tick : geometry.yTicks)
         text.draw(tick.rect, Qt::AlignRight | Qt::AlignVCenter, tick.text);
+}
+
+void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+                    const QFont& font, const PreparedTexts* prepared)
+{
+    paintChartBaseFills(painter, geometry, colors);
+    paintChartBaseTexts(painter, geometry, colors, font, prepared);
 }
 
 void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
@@ -211,6 +222,19 @@ bool sameBase(const ChartGeometry& a, const ChartGeometry& b)
             return false;
     }
     return true;
+}
+
+QRect overlayArea(const ChartGeometry& g)
+{
+    // The plot holds the bars and the vertical grid; the ticks stand below its foot.
+    QRectF area = g.plot.adjusted(0, 0, 0, g.spacing.tickLength + 1);
+    for (const XLabel& label : g.xLabels) {
+        if (!label.drawn)
+            continue;
+        const double reach = label.rect.height() / 2;
+        area |= label.rect.adjusted(-reach, -reach, reach, reach);
+    }
+    return area.toAlignedRect().adjusted(-2, -2, 2, 2) & g.bounds.toAlignedRect();
 }
 
 } // namespace loomvane::chart

@@ -35,8 +35,15 @@ void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartCol
 
 // What changes only with the size, the colours, the font, the pixel ratio or the Y axis:
 // background, frame, back wall, the horizontal grid, both axis lines, the Y ticks and labels.
+// It is the fills and then the texts, below.
 void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
                     const QFont& font, const PreparedTexts* prepared = nullptr);
+void paintChartBaseFills(QPainter& painter, const ChartGeometry& geometry,
+                         const ChartColors& colors);
+// The Y labels.
+void paintChartBaseTexts(QPainter& painter, const ChartGeometry& geometry,
+                         const ChartColors& colors, const QFont& font,
+                         const PreparedTexts* prepared = nullptr);
 
 // What changes from tick to tick, drawn over the base: the vertical grid, the bars, the X
 // ticks and labels.
@@ -45,5 +52,9 @@ void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const C
 
 // Whether two layouts have the same base, so a base drawn for one serves the other.
 bool sameBase(const ChartGeometry& a, const ChartGeometry& b);
+
+// The logical pixels the overlay may touch, with room for glyphs that reach out of their boxes
+// and for rounding to device pixels: over the same base, a picture changes only there.
+QRect overlayArea(const ChartGeometry& geometry);
 
 } // namespace loomvane::chart

@@ -3,6 +3,9 @@
 #include "chart/t_bar_series.h"
 
 #include <QAccessible>
+#include <QBackingStore>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -63,7 +66,42 @@ void TChart::removeSeries(const QObject* series)
 void TChart::drawnSeriesChanged()
 {
     geometry_.reset();
-    update();
+    // A tick changes the bars twice (one goes, one comes): lay out and repaint once for both,
+    // once control is back in the event loop.
+    if (!updatePosted_) {
+        updatePosted_ = true;
+        QMetaObject::invokeMethod(this, &TChart::updateChangedArea, Qt::QueuedConnection);
+    }
+}
+
+void TChart::updateChangedArea()
+{
+    updatePosted_ = false;
+    if (!isVisible())
+        return;
+    // Over the same base only the old and the new overlay's pixels can differ, so only those
+    // are painted and sent to the screen; one rectangle, as a region of several costs more.
+    const ChartGeometry now = currentGeometry();
+    if (shownBase_ && sameBase(*shownBase_, now))
+        update(shownOverlay_ | overlayArea(now));
+    else
+        update();
+}
+
+void TChart::noteShown(const ChartGeometry& geometry, const QRegion& painted)
+{
+    const QRect overlay = overlayArea(geometry);
+    if ((QRegion(rect()) - painted).isEmpty()) {
+        shownBase_ = geometry;
+        shownOverlay_ = overlay;
+    } else if (shownBase_ && sameBase(*shownBase_, geometry)) {
+        // Overlays old and new may both show in parts.
+        shownOverlay_ =
+            (QRegion(shownOverlay_) - painted).isEmpty() ? overlay : shownOverlay_ | overlay;
+    } else {
+        // Two bases in parts: the next change repaints everything.
+        shownBase_.reset();
+    }
 }
 
 void TChart::announce(const BarsChange& change)
@@ -119,6 +157,7 @@ void TChart::forgetRendering()
 {
     texts_.reset();
     geometry_.reset();
+    shownBase_.reset();
     layer_.clear();
 }
 
@@ -146,13 +185,19 @@ ChartColors TChart::currentColors() const
     return colors;
 }
 
-void TChart::paintEvent(QPaintEvent*)
+void TChart::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const ChartGeometry geometry = currentGeometry();
     const ChartColors colors = currentColors();
     layer_.paint(painter, geometry, colors, font(), &texts());
     paintChartOverlay(painter, geometry, colors, font(), &texts());
+    // Only a paint into the window's backing store is what the screen shows; render() paints
+    // elsewhere.
+    QBackingStore* store = window()->backingStore();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (store && engine && engine->paintDevice() == store->paintDevice())
+        noteShown(geometry, event->region());
 }
 
 bool TChart::event(QEvent* event)

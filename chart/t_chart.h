@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 
@@ -84,6 +85,10 @@ private:
     void removeSeries(const QObject* series);
     // What the drawn series shows changed: lay out again and repaint later.
     void drawnSeriesChanged();
+    // Repaints what the bars' change touched.
+    void updateChangedArea();
+    // A paint reached the screen: which base it shows, and where overlays may show over it.
+    void noteShown(const loomvane::chart::ChartGeometry& geometry, const QRegion& painted);
     void announce(const loomvane::chart::BarsChange& change);
     const loomvane::chart::PreparedTexts& texts() const;
     // Drops what was made for the old font, pixel ratio or screen.
@@ -102,6 +107,11 @@ private:
     mutable std::optional<loomvane::chart::PreparedTexts> texts_;
     mutable std::optional<loomvane::chart::ChartGeometry> geometry_;
     loomvane::chart::ChartLayer layer_;
+    // The base the screen shows (unknown when parts of two show) and the area its overlays
+    // may cover; whether a repaint of what changed is on its way.
+    std::optional<loomvane::chart::ChartGeometry> shownBase_;
+    QRect shownOverlay_;
+    bool updatePosted_ = false;
 };
 
 } // namespace loomvane

@@ -1,29 +1,48 @@
 #!/usr/bin/env bash
 # Measures Loomvane beside the floor program (a bare Qt Widgets window of the same size with
-# two buttons and a label) under an X server of its own: start-up to the window mapped and
-# first painted, resident memory, CPU time and wake-ups; then the window benchmark (each frame
-# and tick beside the floor window's, bench/window_bench.cpp) and the chart benchmarks.
-# Takes about two and a half minutes. It prints figures and judges nothing, so it is not
-# part of the test suite.
+# two buttons, a label and the same 1 Hz feed) on private X servers, in rounds, so that a
+# change in the machine's load falls on both: start-up to the window mapped and first painted
+# (the two programs by turns); CPU per tick of the feed, the program's and its X server's, and
+# resident memory (both programs running at once, each on an X server of its own); wake-ups
+# and system calls while stopped. Each ratio is printed as the median over the rounds with its
+# spread [min-max]. Then the window benchmark (each frame and tick beside the floor window's,
+# bench/window_bench.cpp) and the chart benchmarks. Takes about six minutes;
+# LOOMVANE_BENCH_QUICK=1 about two, with figures that sway more. It prints figures and judges
+# nothing, so it is not part of the test suite.
 #
-# usage: scripts/bench.sh [--program PATH] [--runs N] [--wm none|openbox] [--no-build]
+# usage: scripts/bench.sh [--program PATH] [--runs N] [--rounds N] [--feed SECS]
+#                         [--compare PATH] [--wm none|openbox] [--no-build]
 #   --program PATH  the program to measure (default build/app/loomvane)
-#   --runs N        start-ups of each program, after one warm-up each (default 21; at least 7)
+#   --runs N        start-ups of each program per round, after one warm-up (default 7)
+#   --rounds N      rounds of start-ups and of running sessions (default 3; at least 3)
+#   --feed SECS     seconds of feed measured per program and round (default 60; quick 15)
 #   --wm WM         none (default): the window is mapped straight away, so the figures hold
 #                   only the program and the X server; openbox: as on a desktop, with the
 #                   window manager's reparenting and its own reaction time in every start-up
+#                   (the running sessions' X servers have none)
+#   --compare PATH  also measure another build of the program (one from before a change) in
+#                   every round, for its ratios to the floor in the same run; may be repeated
 #   --no-build      measure what is built already
+# environment: LOOMVANE_BENCH_QUICK=1 (15 s of feed, 5 start-ups per round, BENCH_N=200),
+#   LOOMVANE_BUILD_DIR, LOOMVANE_BUILD_TYPE (default RelWithDebInfo)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${LOOMVANE_BUILD_DIR:-$top/build}
 program=
-runs=21
+compare=()
+quick=false
+[[ ${LOOMVANE_BENCH_QUICK:-} == 1 ]] && quick=true
+runs=7 rounds=3 feed=60
+$quick && runs=5 feed=15 && export BENCH_N=${BENCH_N:-200}
 wm=none
 build_first=true
 while (($#)); do
     case $1 in
     --program) program=$2 && shift ;;
     --runs) runs=$2 && shift ;;
+    --rounds) rounds=$2 && shift ;;
+    --feed) feed=$2 && shift ;;
+    --compare) compare+=("$2") && shift ;;
     --wm) wm=$2 && shift ;;
     --no-build) build_first=false ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' && exit 0 ;;
@@ -31,21 +50,29 @@ while (($#)); do
     esac
     shift
 done
-[[ $runs =~ ^[0-9]+$ ]] && ((runs >= 7)) || { echo "bench: --runs wants 7 or more" >&2 && exit 2; }
+[[ $runs =~ ^[0-9]+$ ]] && ((runs >= 3)) || { echo "bench: --runs wants 3 or more" >&2 && exit 2; }
+[[ $rounds =~ ^[0-9]+$ ]] && ((rounds >= 3)) || { echo "bench: --rounds wants 3 or more" >&2 && exit 2; }
+[[ $feed =~ ^[0-9]+$ ]] && ((feed >= 5)) || { echo "bench: --feed wants 5 s or more" >&2 && exit 2; }
 [[ $wm == none || $wm == openbox ]] || { echo "bench: --wm is none or openbox" >&2 && exit 2; }
 $build_first && LOOMVANE_BUILD_TYPE=${LOOMVANE_BUILD_TYPE:-RelWithDebInfo} "$top/scripts/build.sh"
 program=${program:-$build/app/loomvane}
 probe=$build/bench/startup/loomvane_startup_probe
 floor=$build/bench/startup/loomvane_floor
-for file in "$program" "$probe" "$floor"; do
+for file in "$program" "$probe" "$floor" "${compare[@]}"; do
     [[ -x $file ]] || { echo "bench: $file is not built" >&2 && exit 1; }
 done
 
 work=$(mktemp -d)
 xvfb_pid= wm_pid=
+declare -A xvfb_of=() probe_of=()
+# Every X server goes, whatever failed before: a kill or wait that fails must not end the trap.
 cleanup() {
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    local pid
+    for pid in "${probe_of[@]}" $wm_pid; do kill "$pid" 2>/dev/null || true; done
+    for pid in $xvfb_pid "${xvfb_of[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -146,25 +173,6 @@ syscalls() { # pid secs file -> "total (name calls, ...)"
          END { printf "%d (%s)\n", n, (list == "" ? "none" : list) }' "$3"
 }
 
-# A probe in --control mode as a coprocess: start the program and wait for its first paint.
-session_start() { # caption program
-    coproc PROBE { exec "$probe" --control "$1" "$2" 2>>"$work/probe.log"; }
-    read -r -t 60 -u "${PROBE[0]}" ready || { echo "bench: $1 did not start" >&2 && cat "$work/probe.log" >&2 && exit 1; }
-    pid=$(field "$ready" pid)
-}
-session_send() { # command
-    echo "$1" >&"${PROBE[1]}"
-    read -r -t 30 -u "${PROBE[0]}" answer
-    [[ $answer == ok* ]] || { echo "bench: $1: $answer" >&2 && exit 1; }
-}
-session_close() {
-    echo close >&"${PROBE[1]}"
-    read -r -t 30 -u "${PROBE[0]}" closed || closed="closed end=\"no answer\""
-    wait "$PROBE_PID" 2>/dev/null || true
-    closed=${closed#closed end=\"}
-    echo "${closed%\"}"
-}
-
 # --- the machine --------------------------------------------------------------------------------
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 qt_version=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)
@@ -174,115 +182,270 @@ echo "display: Xvfb :$display 1280x1024x24, window manager: $wm"
 echo "program: $program (git $(git -C "$top" describe --always --dirty 2>/dev/null || echo unknown))"
 echo
 
-# --- start-up -------------------------------------------------------------------------------------
-echo "== start-up: $runs runs each after one warm-up, alternating with the floor =="
-"$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Loomvane "$program" \
-    2>>"$work/probe.log" | tee "$work/startup.txt" | grep -E '^(run|warmup) ' || true
+# --- start-up ---------------------------------------------------------------------------------
+# Rounds of alternating start-ups; each round gives a ratio of the medians, and the ratios'
+# median and spread show how far one round's figure can be trusted.
+echo "== start-up: $rounds rounds of $runs runs each after one warm-up, alternating with the floor =="
 have_app=true
-if ! grep -q '^ratio ' "$work/startup.txt"; then
+: >"$work/startup.txt"
+for ((round = 1; round <= rounds; round++)); do
+    "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Loomvane "$program" \
+        2>>"$work/probe.log" >"$work/startup.$round.txt" || true
+    sed "s/^/round=$round /" "$work/startup.$round.txt" >>"$work/startup.txt"
+    if ! grep -q '^ratio ' "$work/startup.$round.txt"; then
+        have_app=false
+        break
+    fi
+    printf 'round %d: %s\n' "$round" "$(grep '^ratio ' "$work/startup.$round.txt")"
+    for ((c = 0; c < ${#compare[@]}; c++)); do
+        "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Loomvane "${compare[c]}" \
+            2>>"$work/probe.log" >"$work/compare$c.$round.txt" || true
+        printf 'round %d: compared %d: %s\n' "$round" "$c" "$(grep '^ratio ' "$work/compare$c.$round.txt")"
+    done
+done
+if ! $have_app; then
     # Until the program shows its window, the floor's figures are still worth having.
-    have_app=false
     echo "bench: no figures for $program:" >&2
     sed 's/^/  /' "$work/probe.log" >&2
     echo "bench: measuring the floor alone" >&2
-    "$probe" --runs "$runs" --warmup 1 Floor "$floor" 2>>"$work/probe.log" |
-        tee "$work/startup.txt" | grep -E '^(run|warmup) ' || true
-    grep -q '^summary Floor painted_ms ' "$work/startup.txt" || { cat "$work/probe.log" >&2 && exit 1; }
+    "$probe" --runs "$((runs * rounds))" --warmup 1 Floor "$floor" 2>>"$work/probe.log" |
+        sed 's/^/round=1 /' >"$work/startup.txt" || true
+    grep -q ' summary Floor painted_ms ' "$work/startup.txt" || { cat "$work/probe.log" >&2 && exit 1; }
 fi
-spread() { # caption what
-    awk -v c="$1" -v w="$2" '$1 == "summary" && $2 == c && $3 == w {
-        for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-        printf "%s [%s-%s], IQR %s-%s", v["median"], v["min"], v["max"], v["q1"], v["q3"] }' "$work/startup.txt"
+# The median of numbers, one a line, and their spread: "median [min-max]", to `digits` decimals.
+stats() { # digits
+    sort -g | awk -v d="$1" 'NF { v[++n] = $1 } END {
+        if (n == 0) { print "-"; exit }
+        m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+        printf "%.*f [%.*f-%.*f]", d, m, d, v[1], d, v[n] }'
 }
-ratio=$(grep '^ratio ' "$work/startup.txt" || echo "ratio - mapped=- painted=- cpu=-")
+# Every run of a program over all rounds.
+spread() { # caption what
+    awk -v c="$1" -v w="$2" '$2 == "run" && $3 == c {
+        for (i = 5; i <= NF; i++) { split($i, kv, "="); if (kv[1] == w) print kv[2] } }' \
+        "$work/startup.txt" | stats 1
+}
 echo
 
-# --- memory, CPU and wake-ups ------------------------------------------------------------------
-# Both programs keep one timetable, counted from the first paint, so that Qt's own one-off
-# timers fall into the same windows for both (one fires about 30 s after start-up):
-#   +0 Start; +1..+21 CPU and wake-ups, feed running (the floor's feed writes the time into
-#   its label every second); +10 memory; +21 Stop; +22..+42 CPU and wake-ups, stopped;
-#   +42..+62 the system calls made, under strace.
-session() { # name caption program feed(yes|no)
-    local name=$1 feed=$4 shown
-    session_start "$2" "$3"
-    shown=$EPOCHREALTIME
-    [[ $feed == yes ]] && session_send "click 389 308" # Start: client 352 + 37, 296 + 12
-    sleep_until "$(at "$shown" 1)" && snapshot "$pid" "$work/$name.run1"
-    sleep_until "$(at "$shown" 10)" && memory "$pid" >"$work/$name.memory"
-    sleep_until "$(at "$shown" 21)" && snapshot "$pid" "$work/$name.run2"
-    [[ $feed == yes ]] && session_send "click 469 308" # Stop: client 432 + 37, 296 + 12
-    sleep_until "$(at "$shown" 22)" && snapshot "$pid" "$work/$name.stop1"
-    sleep_until "$(at "$shown" 42)" && snapshot "$pid" "$work/$name.stop2"
-    syscalls "$pid" 20 "$work/$name.strace" >"$work/$name.calls"
-    session_close >"$work/$name.end"
+median_spread() { printf '%s\n' "$@" | stats 2; }
+startup_ratios() { # figure -> the rounds' ratios of medians
+    sed -n "s/^round=[0-9]* ratio .* $1=\\([^ ]*\\).*/\\1/p" "$work/startup.txt"
 }
+
+# --- CPU per tick, memory, wake-ups -----------------------------------------------------------
+# CPU from perf stat's task-clock (every thread of the process, those that end meanwhile too),
+# or, without perf, nanoseconds on a CPU summed over /proc/PID/task/*/schedstat.
+if perf stat -e task-clock -x, -o /dev/null true 2>/dev/null; then
+    cpu_method="perf stat -e task-clock"
+else
+    cpu_method="/proc/PID/task/*/schedstat"
+fi
+schedstat_ns() { # pid -> ns
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'
+}
+# Runs for `secs` and writes the nanoseconds the process used meanwhile to file.
+cpu_over() { # pid secs file
+    if [[ $cpu_method == perf* ]]; then
+        perf stat -e task-clock -x, -p "$1" -o "$3.perf" -- sleep "$2" 2>/dev/null || true
+        awk -F, '$3 ~ /^task-clock/ { printf "%d\n", $1 * ($2 == "msec" ? 1e6 : 1) }' "$3.perf" >"$3"
+    else
+        local first
+        first=$(schedstat_ns "$1")
+        sleep "$2"
+        echo $(($(schedstat_ns "$1") - first)) >"$3"
+    fi
+}
+
+# The running sessions: every program gets an X server of its own, so that all of them run
+# at once, through the same changes of the machine's load, and each X server's CPU is what its
+# one program made it do. A probe in --control mode per program, spoken to through two FIFOs.
+declare -A display_of pid_of in_of out_of
+start_xvfb() { # name
+    local fd number
+    exec {fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>>"$work/xvfb.log")
+    xvfb_of[$1]=$!
+    read -r -t 30 -u "$fd" number || { echo "bench: Xvfb did not start" >&2 && exit 1; }
+    display_of[$1]=:$number
+}
+open_session() { # name caption program
+    local name=$1 fd_in fd_out
+    mkfifo "$work/$name.in" "$work/$name.out"
+    DISPLAY=${display_of[$name]} "$probe" --control "$2" "$3" <"$work/$name.in" \
+        >"$work/$name.out" 2>>"$work/probe.log" &
+    probe_of[$name]=$!
+    exec {fd_in}>"$work/$name.in"
+    exec {fd_out}<"$work/$name.out"
+    in_of[$name]=$fd_in out_of[$name]=$fd_out
+}
+await_session() { # name
+    local ready
+    read -r -t 60 -u "${out_of[$1]}" ready ||
+        { echo "bench: $1 did not start" >&2 && cat "$work/probe.log" >&2 && exit 1; }
+    pid_of[$1]=$(field "$ready" pid)
+}
+send() { # name command
+    local answer
+    echo "$2" >&"${in_of[$1]}"
+    read -r -t 30 -u "${out_of[$1]}" answer
+    [[ $answer == ok* ]] || { echo "bench: $1: $2: $answer" >&2 && exit 1; }
+}
+close_session() { # name -> how the program ended
+    local closed
+    echo close >&"${in_of[$1]}"
+    read -r -t 30 -u "${out_of[$1]}" closed || closed="closed end=\"no answer\""
+    wait "${probe_of[$1]}" 2>/dev/null || true
+    eval "exec ${in_of[$1]}>&- ${out_of[$1]}<&-"
+    rm -f "$work/$1.in" "$work/$1.out"
+    closed=${closed#closed end=\"}
+    echo "${closed%\"}"
+}
+
+# One round: every program started and Started; from a second after the last Start (the first
+# tick's one-off work done) `feed` seconds of each one's CPU and its X server's, memory 10 s in;
+# Stop. In the last round also 20 s stopped (CPU and wake-ups) and 10 s of system calls under
+# strace, which slows the process.
+round_of() { # last(yes|no) names...
+    local last=$1 name shown meters=()
+    shift
+    for name in "$@"; do open_session "$name" "${caption_of[$name]}" "${program_of[$name]}"; done
+    for name in "$@"; do await_session "$name"; done
+    # Start (client 352 + 37, 296 + 12), the programs a share of a second apart, so that their
+    # ticks never fall together and none waits for another's.
+    for name in "$@"; do
+        send "$name" "click 389 308"
+        sleep "$(awk -v n=$# 'BEGIN { printf "%.3f", 1 / n }')"
+    done
+    shown=$EPOCHREALTIME
+    sleep_until "$(at "$shown" 1)"
+    for name in "$@"; do
+        cpu_over "${pid_of[$name]}" "$feed" "$work/$name.cpu" &
+        meters+=($!)
+        cpu_over "${xvfb_of[$name]}" "$feed" "$work/$name.xcpu" &
+        meters+=($!)
+    done
+    sleep_until "$(at "$shown" 11)"
+    for name in "$@"; do memory "${pid_of[$name]}" >"$work/$name.memory"; done
+    wait "${meters[@]}"
+    for name in "$@"; do send "$name" "click 469 308"; done # Stop: client 432 + 37, 296 + 12
+    if [[ $last == yes ]]; then
+        local stopped=$EPOCHREALTIME
+        sleep_until "$(at "$stopped" 1)"
+        for name in "$@"; do snapshot "${pid_of[$name]}" "$work/$name.stop1"; done
+        sleep_until "$(at "$stopped" 21)"
+        for name in "$@"; do snapshot "${pid_of[$name]}" "$work/$name.stop2"; done
+        meters=()
+        for name in "$@"; do
+            syscalls "${pid_of[$name]}" 10 "$work/$name.strace" >"$work/$name.calls" &
+            meters+=($!)
+        done
+        wait "${meters[@]}"
+    fi
+    for name in "$@"; do close_session "$name" >"$work/$name.end"; done
+}
+per_tick() { awk -v ns="$(<"$1")" -v s="$feed" 'BEGIN { printf "%.1f", ns / 1000 / s }'; }
+quotient() { [[ $1 == - ]] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
+mib() { [[ $1 == - ]] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+echo "== CPU per tick ($cpu_method, ${feed} s of feed at 1 Hz) and memory: $rounds rounds, all programs at once =="
+app_us=() floor_us=() app_x_us=() floor_x_us=() cpu_ratios=() x_ratios=() rss_ratios=()
+app_rss_list=() floor_rss_list=()
+declare -A compared_ratios compared_x_ratios compared_rss_ratios
+declare -A caption_of=([app]=Loomvane [floor]=Floor) program_of=([app]=$program [floor]=$floor)
+names=(floor)
+$have_app && names+=(app)
+for ((c = 0; c < ${#compare[@]}; c++)); do
+    names+=("compared$c") caption_of[compared$c]=Loomvane program_of[compared$c]=${compare[c]}
+done
+for name in "${names[@]}"; do start_xvfb "$name"; done
+for ((round = 1; round <= rounds; round++)); do
+    last=no
+    ((round == rounds)) && last=yes
+    round_of "$last" "${names[@]}"
+    $have_app || continue
+    read -r a_rss _ <"$work/app.memory"
+    read -r f_rss _ <"$work/floor.memory"
+    a=$(per_tick "$work/app.cpu") f=$(per_tick "$work/floor.cpu")
+    ax=$(per_tick "$work/app.xcpu") fx=$(per_tick "$work/floor.xcpu")
+    app_us+=("$a") floor_us+=("$f") app_x_us+=("$ax") floor_x_us+=("$fx")
+    app_rss_list+=("$a_rss") floor_rss_list+=("$f_rss")
+    cpu_ratios+=("$(quotient "$a" "$f")") x_ratios+=("$(quotient "$ax" "$fx")")
+    rss_ratios+=("$(quotient "$a_rss" "$f_rss")")
+    printf 'round %d: CPU per tick %s us / %s us = %s; X server %s us / %s us = %s; VmRSS %s / %s MiB = %s\n' \
+        "$round" "$a" "$f" "${cpu_ratios[-1]}" "$ax" "$fx" "${x_ratios[-1]}" \
+        "$(mib "$a_rss")" "$(mib "$f_rss")" "${rss_ratios[-1]}"
+    for ((c = 0; c < ${#compare[@]}; c++)); do
+        read -r c_rss _ <"$work/compared$c.memory"
+        cc=$(per_tick "$work/compared$c.cpu") cx=$(per_tick "$work/compared$c.xcpu")
+        r=$(quotient "$cc" "$f") rx=$(quotient "$cx" "$fx") rr=$(quotient "$c_rss" "$f_rss")
+        compared_ratios[$c]+="$r " compared_x_ratios[$c]+="$rx " compared_rss_ratios[$c]+="$rr "
+        printf 'round %d: compared %d: CPU per tick %s us = %s; X server %s us = %s; VmRSS %s MiB = %s\n' \
+            "$round" "$c" "$cc" "$r" "$cx" "$rx" "$(mib "$c_rss")" "$rr"
+    done
+done
+read -r _ floor_uss floor_pss <"$work/floor.memory"
+floor_idle=$(between "$work/floor.stop1" "$work/floor.stop2")
+floor_idle_calls=$(<"$work/floor.calls")
+floor_end=$(<"$work/floor.end")
 none="secs=- tick_pct=- ns_pct=- wakeups=- threads=-"
-app_rss=- app_uss=- app_pss=- app_running=$none app_stopped=$none app_stopped_calls=- app_end=-
+app_uss=- app_pss=- app_stopped=$none app_stopped_calls=- app_end=-
 if $have_app; then
-    echo "== Loomvane: Start; memory at 10 s; 20 s running; Stop; 20 s stopped; 20 s under strace =="
-    session app Loomvane "$program" yes
-    read -r app_rss app_uss app_pss <"$work/app.memory"
-    app_running=$(between "$work/app.run1" "$work/app.run2")
+    read -r _ app_uss app_pss <"$work/app.memory"
     app_stopped=$(between "$work/app.stop1" "$work/app.stop2")
     app_stopped_calls=$(<"$work/app.calls")
     app_end=$(<"$work/app.end")
 fi
-echo "== Floor: the same timetable, with its own 1 Hz feed =="
-session floor Floor "$floor" yes
-read -r floor_rss floor_uss floor_pss <"$work/floor.memory"
-floor_running=$(between "$work/floor.run1" "$work/floor.run2")
-floor_idle=$(between "$work/floor.stop1" "$work/floor.stop2")
-floor_idle_calls=$(<"$work/floor.calls")
-floor_end=$(<"$work/floor.end")
 
 # --- the table ------------------------------------------------------------------------------------
-mib() { [[ $1 == - ]] && echo - || awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
-quotient() { [[ $1 == - ]] && echo - || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 difference() { [[ $1 == - ]] && echo - || echo $(($1 - $2)); }
-row() { printf '%-40s %-34s %-34s %s\n' "$@"; }
+row() { printf '%-40s %-24s %-24s %s\n' "$@"; }
+figures() { printf '%s\n' "$@" | stats 1; }
+mibs() { local k out=(); for k in "$@"; do out+=("$(mib "$k")"); done; figures "${out[@]}"; }
 echo
-row "" "Loomvane" "Floor" "Loomvane/Floor (target)"
-app_mapped=$(spread Loomvane mapped_ms) app_painted=$(spread Loomvane painted_ms)
-app_startup_cpu=$(spread Loomvane cpu_ms)
-row "start-up to mapped, ms" "${app_mapped:--}" "$(spread Floor mapped_ms)" \
-    "$(field "$ratio" mapped) (<= 1.1)"
-row "start-up to first paint, ms" "${app_painted:--}" "$(spread Floor painted_ms)" \
-    "$(field "$ratio" painted) (<= 1.1)"
-row "CPU used by the first paint, ms" "${app_startup_cpu:--}" "$(spread Floor cpu_ms)" \
-    "$(field "$ratio" cpu)"
-row "  (median [min-max], IQR; $runs runs)" "" "" ""
-row "VmRSS after 10 s (feed running)" "$(mib "$app_rss")" "$(mib "$floor_rss")" \
-    "$(quotient "$app_rss" "$floor_rss") (<= 1.1)"
-row "USS after 10 s (varies with other procs)" "$(mib "$app_uss")" "$(mib "$floor_uss")" \
-    "$(quotient "$app_uss" "$floor_uss")"
-row "PSS after 10 s (varies with other procs)" "$(mib "$app_pss")" "$(mib "$floor_pss")" \
-    "$(quotient "$app_pss" "$floor_pss")"
-cpu() { [[ $(field "$1" ns_pct) == - ]] && echo - || echo "$(field "$1" ns_pct) (ticks $(field "$1" tick_pct))"; }
-cpu_ratio() { quotient "$(field "$1" ns_pct)" "$(field "$2" ns_pct)"; }
-row "CPU, % of one core, 20 s running" "$(cpu "$app_running")" "$(cpu "$floor_running")" \
-    "$(cpu_ratio "$app_running" "$floor_running") (<= 1.2)"
+row "median [min-max] over $rounds rounds" "Loomvane" "Floor" "ratio: median [min-max] (target)"
+row "start-up to mapped, ms" "$(spread Loomvane mapped_ms)" "$(spread Floor mapped_ms)" \
+    "$(startup_ratios mapped | stats 2) (<= 1.03)"
+row "start-up to first paint, ms" "$(spread Loomvane painted_ms)" "$(spread Floor painted_ms)" \
+    "$(startup_ratios painted | stats 2) (<= 1.03)"
+row "CPU used by the first paint, ms" "$(spread Loomvane cpu_ms)" "$(spread Floor cpu_ms)" \
+    "$(startup_ratios cpu | stats 2)"
+row "VmRSS 10 s after Start, MiB" "$(mibs "${app_rss_list[@]}")" "$(mibs "${floor_rss_list[@]}")" \
+    "$(median_spread "${rss_ratios[@]}") (<= 1.05)"
+row "CPU per tick, us" "$(figures "${app_us[@]}")" "$(figures "${floor_us[@]}")" \
+    "$(median_spread "${cpu_ratios[@]}") (<= 1.15)"
+row "the X server's CPU per tick, us" "$(figures "${app_x_us[@]}")" "$(figures "${floor_x_us[@]}")" \
+    "$(median_spread "${x_ratios[@]}") (<= 1.5)"
+for ((c = 0; c < ${#compare[@]}; c++)); do
+    compared_startup() { sed -n "s/^ratio .* $1=\\([^ ]*\\).*/\\1/p" "$work"/compare$c.*.txt; }
+    row "compared $c (${compare[c]})" "" "" ""
+    row "  start-up to first paint / floor" "" "" "$(compared_startup painted | stats 2)"
+    row "  VmRSS / floor" "" "" "$(median_spread ${compared_rss_ratios[$c]})"
+    row "  CPU per tick / floor" "" "" "$(median_spread ${compared_ratios[$c]})"
+    row "  the X server's CPU per tick / floor" "" "" "$(median_spread ${compared_x_ratios[$c]})"
+done
+row "USS / PSS, last round, MiB" "$(mib "$app_uss") / $(mib "$app_pss")" \
+    "$(mib "$floor_uss") / $(mib "$floor_pss")" "(vary with other processes)"
+cpu() { [[ $(field "$1" ns_pct) == - ]] && echo - || echo "$(field "$1" ns_pct) %"; }
 row "CPU, % of one core, 20 s stopped/idle" "$(cpu "$app_stopped")" "$(cpu "$floor_idle")" ""
-row "wake-ups, 20 s running" "$(field "$app_running" wakeups)" \
-    "$(field "$floor_running" wakeups)" ""
 row "wake-ups, 20 s stopped/idle" "$(field "$app_stopped" wakeups)" "$(field "$floor_idle" wakeups)" \
     "$(difference "$(field "$app_stopped" wakeups)" "$(field "$floor_idle" wakeups)") more (0 of our own)"
-row "system calls, next 20 s stopped/idle" "${app_stopped_calls%% *}" "${floor_idle_calls%% *}" ""
+row "system calls, next 10 s stopped/idle" "${app_stopped_calls%% *}" "${floor_idle_calls%% *}" ""
 row "end after the window was closed" "$app_end" "$floor_end" "(exit 0)"
 echo
 echo "start-up: from just before posix_spawn to the window's MapNotify and its first DamageNotify"
-echo "  (its first paint reaching the X server), seen by an xcb probe; the CPU the program's"
-echo "  threads had used by the first paint (schedstat) sways less with the machine's load."
-echo "memory: VmRSS from /proc/PID/status; USS (Private_Clean + Private_Dirty) and PSS from"
-echo "  /proc/PID/smaps_rollup; 10 s after Start, the floor 10 s after its first paint. USS and"
-echo "  PSS count a library's pages as shared once any other process maps it, so only VmRSS is"
-echo "  comparable from run to run."
-echo "CPU: nanoseconds on a CPU summed over /proc/PID/task/*/schedstat; in brackets utime+stime"
-echo "  from /proc/PID/stat, in 1/$clk_tck s ticks (one tick over 20 s is $(awk -v t="$clk_tck" 'BEGIN { printf "%.3f", 100 / t / 20 }') %)."
+echo "  (its first paint reaching the X server), seen by an xcb probe, $runs runs a round; a"
+echo "  round's ratio is of its two medians. The CPU the program's threads had used by the first"
+echo "  paint (schedstat) sways less with the machine's load."
+echo "CPU per tick: $cpu_method over $feed s of the running feed, from 1 s after Start, divided"
+echo "  by the $feed ticks; the X server's (Xvfb's) over the same seconds, for what the program"
+echo "  sends it. A round's ratio is of the two programs measured over the same seconds, each on"
+echo "  an X server of its own."
+echo "memory: VmRSS from /proc/PID/status 10 s after Start; USS (Private_Clean + Private_Dirty)"
+echo "  and PSS from /proc/PID/smaps_rollup count a library's pages as shared once any other"
+echo "  process maps it, so only VmRSS is comparable from run to run."
 echo "wake-ups: voluntary context switches (each one a thread going back to sleep after it was"
-echo "  woken) summed over /proc/PID/task/*/status. By thread, running: $(threads "$app_running");"
-echo "  stopped: $(threads "$app_stopped"); floor: $(threads "$floor_running"), then $(threads "$floor_idle")"
-echo "system calls (strace -f -c, a separate 20 s window): Loomvane stopped: $app_stopped_calls"
+echo "  woken) summed over /proc/PID/task/*/status, last round. By thread, stopped:"
+echo "  $(threads "$app_stopped"); floor: $(threads "$floor_idle")"
+echo "system calls (strace -f -c, a separate 10 s window): Loomvane stopped: $app_stopped_calls"
 echo "  floor stopped: $floor_idle_calls"
 
 # --- the chart benchmarks, when they are built ----------------------------------------------
@@ -291,7 +454,9 @@ mapfile -t chart_benches < <(find "$build/bench" -path "$build/bench/startup" -p
 for bench in "${chart_benches[@]}"; do
     echo
     echo "== ${bench#"$build"/} =="
-    QT_QPA_PLATFORM=offscreen "$bench" 2>&1 | tee "$work/${bench##*/}.txt" ||
+    quick_args=()
+    $quick && [[ ${bench##*/} == chart_bench ]] && quick_args=(--benchmark_min_time=0.05)
+    QT_QPA_PLATFORM=offscreen "$bench" "${quick_args[@]}" 2>&1 | tee "$work/${bench##*/}.txt" ||
         echo "bench: ${bench##*/} failed"
 done
 # The window's figures against the floor's, measured by turns in the same run.
@@ -300,19 +465,13 @@ if [[ -s $work/window_bench.txt ]]; then
     echo "== window against floor (median ratio, target) =="
     awk '$1 ~ /^metric=/ { split($1, m, "="); split($2, v, "="); median[m[2]] = v[2] }
         END {
-            n = split("render:0.85 update:1.7", goals, " ")
-            for (i = 1; i <= n; i++) {
-                split(goals[i], g, ":")
-                for (suffix in median) {
-                    if (index(suffix, g[1]) != 1) continue
-                    rest = substr(suffix, length(g[1]) + 1)
-                    if (rest != "" && substr(rest, 1, 1) != "_") continue
-                    base = "floor_" suffix
-                    if (median[base] > 0)
-                        printf "%-16s %8.1f us / %8.1f us = %.2f%s\n", suffix, median[suffix],
-                            median[base], median[suffix] / median[base],
-                            (rest == "" ? sprintf(" (<= %s)", g[2]) : "")
-                }
+            n = split("render:0.85 update:1.5 update_area2x:1.7 update_dpr2:1.7", goals, " ")
+            for (i = 1; i <= n; i++) { split(goals[i], g, ":"); goal[g[1]] = g[2] }
+            for (name in median) {
+                base = "floor_" name
+                if (index(name, "floor_") == 1 || !(median[base] > 0)) continue
+                printf "%-16s %8.1f us / %8.1f us = %.2f%s\n", name, median[name], median[base],
+                    median[name] / median[base], (name in goal ? " (<= " goal[name] ")" : "")
             }
         }' "$work/window_bench.txt" | sort
 fi
@@ -321,3 +480,4 @@ if ((${#chart_benches[@]} == 0)); then
     echo "(no chart benchmark built under ${build#"$top"/}/bench)"
 fi
 $have_app || { echo "bench: no figures for $program" >&2 && exit 1; }
+exit 0

@@ -1,0 +1,101 @@
+#include "chart_pictures.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace loomvane;
+using namespace loomvane::chart;
+using namespace loomvane::chart::testing;
+
+namespace {
+
+const QSize ChartSize(497, 273);
+
+// What the window's backing store holds, that is what the screen was sent.
+QImage shown(TChart& chart)
+{
+    return chart.screen()
+        ->grabWindow(chart.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// One tick of a feed: the series as the feed changes it, bar by bar.
+struct Feed
+{
+    const char* name;
+    std::function<void(TBarSeries&, int x)> tick;
+    // The bars before the first tick; the feed's when not given.
+    std::function<void(TBarSeries&)> fill = [](TBarSeries& s) { fillLikeTheFeed(s, 5); };
+};
+
+void PrintTo(const Feed& feed, std::ostream* out)
+{
+    *out << feed.name;
+}
+
+class ShownChart : public ::testing::TestWithParam<Feed>
+{
+};
+
+// A chart repaints only what a change touched: after every tick, what it has shown is the
+// picture drawn afresh, whether the axis stayed (a part repainted) or moved (all of it).
+TEST_P(ShownChart, ShowsTheFreshPictureAfterEveryTick)
+{
+    TChart chart;
+    chart.resize(ChartSize);
+    auto* series = new TBarSeries(&chart);
+    GetParam().fill(*series);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return differingPixels(shown(chart), freshPicture(chart, 1)) == 0; }));
+    for (int x = 20; x < 60; ++x) {
+        GetParam().tick(*series, x);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return differingPixels(shown(chart), freshPicture(chart, 1)) == 0;
+        })) << "tick "
+            << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feeds, ShownChart,
+    ::testing::Values(Feed{"new_bars_in_the_same_y_range",
+                           [](TBarSeries& s, int x) {
+                               // Every other bar as tall as the tallest keeps the axis where it is.
+                               s.removeAt(0);
+                               s.addXY(x, x % 2 ? (x * 37) % 900 : 999,
+                                       QDateTime(QDate(2011, 3, 7), QTime(9, 5, 2))
+                                           .addSecs(x)
+                                           .toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")));
+                           }},
+                      Feed{"new_bars_as_the_feed_makes_them",
+                           [](TBarSeries& s, int x) {
+                               s.removeAt(0);
+                               fillLikeTheFeed(s, quint32(x), 1, x);
+                           }},
+                      Feed{"labels_of_new_widths",
+                           [](TBarSeries& s, int x) {
+                               s.removeAt(0);
+                               s.addXY(x, 500, QString(x % 2 ? 1 : 8, QLatin1Char('W')));
+                           }},
+                      // Bars leave from the right and the others spread out; short labels keep
+                      // the plot where it is, so the labels that left are only in the old
+                      // picture.
+                      Feed{"bars_leaving",
+                           [](TBarSeries& s, int) {
+                               if (s.bars().size() > 1)
+                                   s.removeAt(int(s.bars().size()) - 1);
+                           },
+                           [](TBarSeries& s) {
+                               for (int x = 0; x < 20; ++x)
+                                   s.addXY(x, 500, QString(QLatin1Char(char('a' + x))));
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
