@@ -65,15 +65,24 @@ pristine_root() {
 # Runs a command chrooted in ROOT in its own mount and process namespaces: /proc, /sys, /dev
 # (with its own /dev/pts and /dev/shm), /run and apt's downloads are mounted there and vanish
 # with the namespace however the command ends, and so does every process it left running.
+# With --offline it also gets a network namespace of its own, with only loopback: abstract
+# sockets (X servers', D-Bus's) belong to a network namespace, so its X servers and this
+# machine's cannot take each other's display numbers.
 #
-#   in_namespace ROOT VAR=VALUE... COMMAND...
+#   in_namespace [--offline] ROOT VAR=VALUE... COMMAND...
 in_namespace() {
+    local net=()
+    if [[ $1 == --offline ]]; then
+        net=(--net)
+        shift
+    fi
     local root=$1
     shift
     mkdir -p "$cache/archives/partial"
-    unshare --mount --propagation private --pid --fork --kill-child -- /bin/bash -euc '
+    unshare --mount --propagation private --pid --fork --kill-child "${net[@]}" -- /bin/bash -euc '
         root=$1 archives=$2
         shift 2
+        if [[ -n $(ip -o link show lo 2>/dev/null) ]]; then ip link set lo up; fi
         mount -t proc proc "$root/proc"
         mount --rbind /sys "$root/sys"
         mount --rbind /dev "$root/dev"

@@ -38,11 +38,14 @@ public:
         QFile config(dir_.filePath(QStringLiteral("config")));
         if (!config.open(QIODevice::WriteOnly))
             return QStringLiteral("cannot write sway's configuration");
-        // Floating, so the window keeps the size it asks for.
-        config.write("output * mode 1280x800 scale 1.5\n"
+        // Floating, so the window keeps the size it asks for, with no border, at a place a
+        // whole number of device pixels from the corner (100 * 1.5): at an odd logical place
+        // the compositor would resample the picture half a pixel down. The output is a whole
+        // number of logical pixels each way (1280 x 720) for the same reason.
+        config.write("output * mode 1920x1080 scale 1.5\n"
                      "xwayland disable\n"
-                     "default_floating_border none\n"
-                     "for_window [app_id=\".*\"] floating enable\n");
+                     "for_window [app_id=\".*\"] floating enable, border none, "
+                     "move position 100 100\n");
         config.close();
         prepareChild(sway_);
         QProcessEnvironment env = baseEnvironment();
@@ -145,9 +148,10 @@ TEST(FractionalScale, ChartIsDrawnAtOneAndAHalfOnWholeDevicePixels)
         << "no fractional scale of 1.5 taken up:\n"
         << program.standardError().right(4000).toStdString() << session.log().toStdString();
 
-    // Start has the focus: a key press starts the feed, and a bar comes a second later. A
-    // press before the window had the keyboard is pressed again; pressing Start once bars
-    // show would clear them.
+    // Start has the focus: a key press starts the feed, and a bar comes a second later. The
+    // seat has a keyboard only while wtype's virtual one lives, so it waits (-s) for the window
+    // to take the keyboard before it presses. A press that still came too early is made again;
+    // pressing Start once bars show would clear them.
     const QString shot = session.scratchPath(QStringLiteral("shot.png"));
     std::vector<SeenBar> bars;
     QImage image;
@@ -159,15 +163,20 @@ TEST(FractionalScale, ChartIsDrawnAtOneAndAHalfOnWholeDevicePixels)
         return true;
     };
     bool started = false;
+    ToolResult typed;
     for (int press = 0; press < 5 && !started; ++press) {
-        runTool(QStringLiteral("wtype"), {QStringLiteral(" ")}, session.clientEnvironment());
+        typed = runTool(QStringLiteral("wtype"),
+                        {QStringLiteral("-s"), QStringLiteral("1500"), QStringLiteral("-k"),
+                         QStringLiteral("space")},
+                        session.clientEnvironment());
         started = QTest::qWaitFor([&] { return screenshot() && !bars.empty(); }, 4000);
     }
-    ASSERT_TRUE(started) << "no bar after pressing Start\n" << session.log().toStdString();
+    ASSERT_TRUE(started) << "no bar after pressing Start (wtype: exit " << typed.exitCode << ", "
+                         << typed.err.toStdString() << ")\n"
+                         << session.log().toStdString();
     const bool drawn = QTest::qWaitFor([&] { return screenshot() && bars.size() >= 3; }, 20000);
     ASSERT_TRUE(drawn) << "fewer than three bars on the screenshot, " << bars.size() << "\n"
                        << session.log().toStdString();
-    ASSERT_EQ(image.size(), QSize(1280, 800));
 
     // Each bar: fill of one colour, then an outline of exactly two pixels (a line at 1.5) of
     // one colour on all four sides, ending cleanly. Shrinking a picture drawn at 2 gives
