@@ -25,11 +25,7 @@ class ChartAccessible : public QAccessibleWidget,
 {
 public:
     static constexpr int ColumnCount = 3;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    static constexpr int NoticeCount = 0;
-#else
-    static constexpr int NoticeCount = 1;
-#endif
+    static constexpr int NoticeCount = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? 0 : 1;
 
     explicit ChartAccessible(TChart* chart);
     ~ChartAccessible() override;
@@ -42,76 +38,25 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     // Table: the bars are the rows; nothing can be selected.
-    QAccessibleInterface* caption() const override
-    {
-        return nullptr;
-    }
-    QAccessibleInterface* summary() const override
-    {
-        return nullptr;
-    }
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
     int rowCount() const override;
-    int columnCount() const override
-    {
-        return ColumnCount;
-    }
-    QString columnDescription(int column) const override
-    {
-        return columnTitle(column);
-    }
-    QString rowDescription(int) const override
-    {
-        return {};
-    }
-    int selectedCellCount() const override
-    {
-        return 0;
-    }
-    int selectedColumnCount() const override
-    {
-        return 0;
-    }
-    int selectedRowCount() const override
-    {
-        return 0;
-    }
-    QList<QAccessibleInterface*> selectedCells() const override
-    {
-        return {};
-    }
-    QList<int> selectedColumns() const override
-    {
-        return {};
-    }
-    QList<int> selectedRows() const override
-    {
-        return {};
-    }
-    bool isColumnSelected(int) const override
-    {
-        return false;
-    }
-    bool isRowSelected(int) const override
-    {
-        return false;
-    }
-    bool selectRow(int) override
-    {
-        return false;
-    }
-    bool selectColumn(int) override
-    {
-        return false;
-    }
-    bool unselectRow(int) override
-    {
-        return false;
-    }
-    bool unselectColumn(int) override
-    {
-        return false;
-    }
+    int columnCount() const override { return ColumnCount; }
+    QString columnDescription(int column) const override { return columnTitle(column); }
+    QString rowDescription(int) const override { return {}; }
+    int selectedCellCount() const override { return 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     // Value: the latest bar's value, within the value axis; it cannot be set.
@@ -119,10 +64,7 @@ public:
     void setCurrentValue(const QVariant&) override {}
     QVariant maximumValue() const override;
     QVariant minimumValue() const override;
-    QVariant minimumStepSize() const override
-    {
-        return {};
-    }
+    QVariant minimumStepSize() const override { return {}; }
 
     // Keeps the rows in step with the bars and sends the events that tell of the change; the
     // chart's barsEdited calls it while a bridge listens.
@@ -134,10 +76,7 @@ public:
     QRect cellRect(int row, int column) const;
     int rowOfBar(quint64 barKey) const;
     QAccessibleInterface* headerCell(int column) const;
-    QString noticeText() const
-    {
-        return notice_;
-    }
+    QString noticeText() const { return notice_; }
     const TChart& chart() const;
 
 private:
@@ -150,14 +89,8 @@ private:
                  const QList<loomvane::chart::Bar>& now) const;
     void dropCells(quint64 barKey, bool announce) const;
     // Qt drops the event when no bridge is active.
-    static void send(QAccessibleEvent& event)
-    {
-        QAccessible::updateAccessibility(&event);
-    }
-    static void send(QAccessibleEvent&& event)
-    {
-        send(event);
-    }
+    static void send(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
+    static void send(QAccessibleEvent&& event) { send(event); }
 
     mutable QList<quint64> barKeys_; // one per bar, in the bars' order
     // The bars as the rows were last matched to them. Holding them makes the series copy its
