@@ -216,21 +216,11 @@ QString ChartAccessible::cellText(int row, int column) const
 
 QRect ChartAccessible::cellRect(int row, int column) const
 {
-    // The geometry's bars are the rows. The time cell is the bar's axis label; the number and
-    // value take the bar's whole column, so that reading the chart line by line (as a screen
-    // reader's review does) gives every bar's number and value on one line.
-    if (row < 0)
+    // The geometry's bars are the rows (see cellPlace).
+    const QRectF local = cellPlace(chart().currentGeometry(), row, column);
+    if (local.isEmpty())
         return rect();
-    const loomvane::chart::ChartGeometry geometry = chart().currentGeometry();
-    QRectF local;
-    if (column == 1 && row < geometry.xLabels.size())
-        local = geometry.xLabels[row].rect;
-    else if (row < geometry.bars.size())
-        local = QRectF(geometry.bars[row].rect.left(), geometry.plot.top(),
-                       geometry.bars[row].rect.width(), geometry.plot.height());
-    else
-        return rect();
-    return QRect(widget()->mapToGlobal(local.topLeft().toPoint()), local.size().toSize());
+    return screenPlace(local, widget()->mapToGlobal(QPoint()));
 }
 
 int ChartAccessible::rowOfBar(quint64 barKey) const

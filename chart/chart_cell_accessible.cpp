@@ -5,6 +5,50 @@
 
 namespace loomvane {
 
+QRectF cellPlace(const loomvane::chart::ChartGeometry& geometry, int row, int column)
+{
+    if (row < 0 || row >= geometry.bars.size() || row >= geometry.xLabels.size())
+        return {};
+    const QRectF bar = geometry.bars[row].rect;
+    const loomvane::chart::XLabel& label = geometry.xLabels[row];
+    switch (column) {
+    case 0: {
+        const double axis = geometry.plot.bottom();
+        return {bar.left(), axis, bar.width(), qMax(1.0, label.rect.top() - axis)};
+    }
+    case 1:
+        if (label.drawn)
+            return label.rect;
+        return {bar.left(), label.rect.top(), bar.width(), label.rect.height()};
+    case 2:
+        if (bar.height() >= 1)
+            return bar;
+        return {bar.left(), geometry.plot.bottom() - 1, bar.width(), 1};
+    default:
+        return {};
+    }
+}
+
+QRect screenPlace(const QRectF& place, QPoint origin)
+{
+    const QRectF on = place.translated(origin);
+    const int left = qRound(on.left());
+    const int top = qRound(on.top());
+    const int width = qMax(1, qRound(on.right()) - left);
+    const int height = qMax(1, qRound(on.bottom()) - top);
+    return {left, top, width, height};
+}
+
+QRectF headerPlace(const loomvane::chart::ChartGeometry& geometry, int column)
+{
+    if (column < 0 || column >= ChartAccessible::ColumnCount)
+        return {};
+    const QRectF plot = geometry.plot;
+    const double width = plot.width() / ChartAccessible::ColumnCount;
+    const double top = geometry.bounds.top();
+    return {plot.left() + column * width, top, width, qMax(1.0, plot.top() - top)};
+}
+
 ChartCellAccessible::ChartCellAccessible(const ChartAccessible* table, Kind kind, quint64 barKey,
                                          int column, const QString& text)
     : table_(table), kind_(kind), barKey_(barKey), column_(column), text_(text)
@@ -54,8 +98,18 @@ QString ChartCellAccessible::text(QAccessible::Text kind) const
 
 QRect ChartCellAccessible::rect() const
 {
-    // Headers and the notice take no place of their own, so pointing at the chart finds cells.
-    return kind_ == Cell ? table_->cellRect(rowIndex(), column_) : QRect();
+    switch (kind_) {
+    case Header: {
+        const TChart& chart = table_->chart();
+        const QRectF local = headerPlace(chart.currentGeometry(), column_);
+        return screenPlace(local, chart.mapToGlobal(QPoint()));
+    }
+    case Cell:
+        return table_->cellRect(rowIndex(), column_);
+    case Notice:
+        break;
+    }
+    return {};
 }
 
 QAccessible::Role ChartCellAccessible::role() const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "chart/chart_geometry.h"
+
 #include <QAccessibleInterface>
+#include <QRectF>
 #include <QString>
 #include <QtGlobal>
 
@@ -8,9 +11,21 @@ namespace loomvane {
 
 class ChartAccessible;
 
+// Where a cell of the bar in that row is drawn, in the chart's pixels, so that a screen reader's
+// review finds each part apart: the value on the bar (at least a pixel high at the axis), the
+// time on the bar's axis label (or, where thinning dropped the label, the label row within the
+// bar's column), the number on the strip under the bar between the axis and the labels. Empty
+// for a row the geometry does not have.
+QRectF cellPlace(const loomvane::chart::ChartGeometry& geometry, int row, int column);
+// A column header's place: its third of the strip above the plot.
+QRectF headerPlace(const loomvane::chart::ChartGeometry& geometry, int column);
+// A place on the screen: the rectangle's edges rounded to whole pixels, at least one pixel
+// across, so places that touch do not overlap.
+QRect screenPlace(const QRectF& place, QPoint origin);
+
 // One part of the chart's table as assistive technology sees it: a column header, a cell of
 // one bar's row, or the notice that tells of the newest bar. A cell follows its bar, not its
-// place, so its text never changes and it goes when the bar goes.
+// place, so its text never changes and it goes when the bar goes. The notice takes no place.
 class ChartCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:

@@ -4,6 +4,7 @@
 #include "framework/form_accessible.h"
 #include "framework/form_content.h"
 #include "framework/form_scaling.h"
+#include "framework/form_scroll_area.h"
 #include "framework/label.h"
 #include "framework/layout_reader.h"
 
@@ -53,7 +54,7 @@ TForm::TForm(QWidget* parent)
         applyPalette();
     });
 
-    scroll_ = new QScrollArea(this);
+    scroll_ = new FormScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setFocusPolicy(Qt::NoFocus); // only the controls are tab stops
     scroll_->setAutoFillBackground(false);
@@ -71,6 +72,11 @@ TForm::TForm(QWidget* parent)
 QWidget* TForm::clientArea() const
 {
     return content_;
+}
+
+QScrollArea* TForm::scrollArea() const
+{
+    return scroll_;
 }
 
 void TForm::setLeft(int left)

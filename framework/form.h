@@ -12,6 +12,7 @@ class QScrollArea;
 namespace loomvane {
 
 class FormContent;
+class FormScrollArea;
 
 // A top-level window built from a layout: it opens at its designed place with its designed
 // outer size, keeps its controls where the layout put them and scrolls them when it is too
@@ -63,7 +64,7 @@ public:
 
     // Where the form's controls live: the layout's places are within this widget.
     QWidget* clientArea() const;
-    QScrollArea* scrollArea() const { return scroll_; }
+    QScrollArea* scrollArea() const;
 
     // Reads a layout description into this form (see layout_reader.h); what it cannot read
     // is an Exception naming the line, and the form is left as it was.
@@ -85,7 +86,7 @@ private:
     void applyFont();
     void applyPalette();
 
-    QScrollArea* scroll_ = nullptr;
+    FormScrollArea* scroll_ = nullptr;
     FormContent* content_ = nullptr;
     TFont* font_ = nullptr;
     QRect designed_;

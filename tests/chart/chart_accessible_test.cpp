@@ -100,27 +100,88 @@ TEST_F(ChartAccessibility, IsATableWithOneRowPerBarUnderColumnHeaders)
     }
 }
 
-// Cells stand where their bar is drawn: the number and value over the bar's whole column, the
-// time on its axis label, so reading the chart line by line pairs each number with its value.
-TEST_F(ChartAccessibility, CellsStandWhereTheirBarIsDrawn)
+// Each cell stands where what it names is drawn, apart from the other two, so that a screen
+// reader's review finds every part of a bar on its own: the value on the bar (a zero one a pixel
+// high at the axis), the time on its axis label, the number between the axis and the labels.
+TEST_F(ChartAccessibility, CellsStandWhereWhatTheyNameIsDrawn)
 {
-    addBars(1, {417, 20, 999});
+    chart.resize(700, 250); // wide enough for every label
+    addBars(1, {417, 0, 999});
     const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
-    const auto global = [&](const QRectF& r) {
-        return QRectF(chart.mapToGlobal(r.topLeft().toPoint()), r.size());
-    };
+    const QPointF origin = chart.mapToGlobal(QPoint());
+    const auto global = [&](const QRectF& r) { return r.translated(origin); };
+    const double axis = global(geometry.plot).bottom();
     for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
         const QRectF bar = global(geometry.bars[row].rect);
-        for (int column : {0, 2}) {
-            const QRect cell = table()->cellAt(row, column)->rect();
-            EXPECT_TRUE(cell.contains(bar.center().toPoint())) << row << "," << column;
-            EXPECT_NEAR(cell.top(), global(geometry.plot).top(), 1) << row << "," << column;
-            EXPECT_NEAR(cell.height(), geometry.plot.height(), 1) << row << "," << column;
-        }
+        const QRect number = table()->cellAt(row, 0)->rect();
         const QRect time = table()->cellAt(row, 1)->rect();
-        EXPECT_TRUE(time.contains(global(geometry.xLabels[row].rect).center().toPoint())) << row;
+        const QRect value = table()->cellAt(row, 2)->rect();
+        const QRectF label = global(geometry.xLabels[row].rect);
+        ASSERT_TRUE(geometry.xLabels[row].drawn);
+        EXPECT_NEAR(time.left(), label.left(), 1);
+        EXPECT_NEAR(time.width(), label.width(), 1);
+        EXPECT_NEAR(time.top(), label.top(), 1);
+        EXPECT_NEAR(value.left(), bar.left(), 1);
+        EXPECT_NEAR(value.width(), bar.width(), 1);
+        EXPECT_NEAR(value.bottom() + 1, axis, 1);
+        if (row == 1)
+            EXPECT_GE(value.height(), 1);
+        else
+            EXPECT_NEAR(value.height(), bar.height(), 1);
+        EXPECT_NEAR(number.left(), bar.left(), 1);
+        EXPECT_NEAR(number.width(), bar.width(), 1);
+        EXPECT_NEAR(number.top(), axis, 1);
+        EXPECT_FALSE(number.intersects(value));
+        EXPECT_FALSE(number.intersects(time));
+        EXPECT_FALSE(value.intersects(time));
     }
     EXPECT_LT(table()->cellAt(0, 2)->rect().right(), table()->cellAt(1, 2)->rect().left());
+}
+
+// A time whose label thinning dropped stands in the label row, within its bar's column.
+TEST_F(ChartAccessibility, ATimeWithoutItsLabelStandsUnderItsBar)
+{
+    chart.resize(200, 250);
+    addBars(1, QList<int>(20, 500));
+    const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
+    const QPointF origin = chart.mapToGlobal(QPoint());
+    const auto global = [&](const QRectF& r) { return r.translated(origin); };
+    int thinned = 0;
+    for (int row = 0; row < 20; ++row) {
+        const loomvane::chart::XLabel& label = geometry.xLabels[row];
+        if (label.drawn)
+            continue;
+        ++thinned;
+        const QRect time = table()->cellAt(row, 1)->rect();
+        const QRectF bar = global(geometry.bars[row].rect);
+        const QRectF place = global(label.rect);
+        EXPECT_NEAR(time.left(), bar.left(), 1) << row;
+        EXPECT_NEAR(time.width(), bar.width(), 1) << row;
+        EXPECT_NEAR(time.top(), place.top(), 1) << row;
+        EXPECT_NEAR(time.height(), place.height(), 1) << row;
+    }
+    EXPECT_GT(thinned, 0) << "the labels were not thinned at this width";
+}
+
+// The column headers have places of their own: side by side, left to right, above the plot.
+TEST_F(ChartAccessibility, ColumnHeadersStandAboveThePlot)
+{
+    addBars(1, {417});
+    const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
+    const QRect plot = geometry.plot.translated(chart.mapToGlobal(QPoint())).toAlignedRect();
+    QRect previous;
+    for (int column = 0; column < 3; ++column) {
+        const QRect header = face()->child(column)->rect(); // the headers come first
+        EXPECT_FALSE(header.isEmpty()) << column;
+        EXPECT_LE(header.bottom(), plot.top()) << column;
+        EXPECT_GE(header.top(), chart.mapToGlobal(QPoint()).y()) << column;
+        if (column > 0) {
+            EXPECT_FALSE(header.intersects(previous)) << column;
+            EXPECT_GT(header.left(), previous.left()) << column;
+        }
+        previous = header;
+    }
 }
 
 // Cells are kept in step with the bars while a bridge listens (with none, they are made afresh

@@ -223,6 +223,48 @@ def run_checks(announcing):
         check(notices and notices[-1].name == latest,
               "the chart's notice tells of the latest bar: %s"
               % [n.name for n in notices])
+    check_cell_places(chart)
+
+
+def extents(node):
+    """A node's place on the screen; none at all (no Component) is an empty one."""
+    try:
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return (0, 0, 0, 0)
+    return (e.x, e.y, e.width, e.height)
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def check_cell_places(chart):
+    """Each cell stands where what it names is drawn, apart from the others, and each column
+    header has a place of its own above the plot, so a review by places reads every part."""
+    t = chart.queryTable()
+    box = extents(chart)
+    inside = lambda e: (box[0] <= e[0] and box[1] <= e[1] and e[0] + e[2] <= box[0] + box[2]
+                        and e[1] + e[3] <= box[1] + box[3])
+    headers = [extents(t.getColumnHeader(c)) for c in range(t.nColumns)]
+    print("header places: %s" % headers)
+    check(all(h[2] > 0 and h[3] > 0 and inside(h) for h in headers),
+          "every column header has a place within the chart: %s" % headers)
+    check(all(headers[c][0] + headers[c][2] <= headers[c + 1][0] for c in range(len(headers) - 1)),
+          "the column headers stand side by side, left to right: %s" % headers)
+    rows = [[extents(t.getAccessibleAt(r, c)) for c in range(t.nColumns)] for r in range(t.nRows)]
+    print("cell places of the first three rows (number, time, value): %s" % rows[:3])
+    for r, (number, time_, value) in enumerate(rows):
+        check(all(e[2] > 0 and e[3] > 0 and inside(e) for e in (number, time_, value)),
+              "row %d's cells have places within the chart: %s" % (r, rows[r]))
+        check(not overlap(number, time_) and not overlap(number, value)
+              and not overlap(time_, value), "row %d's cells stand apart: %s" % (r, rows[r]))
+        check(value[1] + value[3] <= number[1] <= number[1] + number[3] <= time_[1],
+              "row %d: the value above the number above the time: %s" % (r, rows[r]))
+        check(all(h[1] + h[3] <= value[1] for h in headers),
+              "row %d's value stands below the headers" % r)
+    check(all(rows[r][2][0] + rows[r][2][2] <= rows[r + 1][2][0] for r in range(len(rows) - 1)),
+          "the bars stand left to right")
 
 
 if __name__ == "__main__":
