@@ -108,7 +108,7 @@ int ChartAccessible::rowCount() const
 
 int ChartAccessible::childCount() const
 {
-    return HeaderCount + rowCount() * ColumnCount + 1;
+    return HeaderCount + rowCount() * ColumnCount + NoticeCount;
 }
 
 QAccessibleInterface* ChartAccessible::child(int index) const
@@ -117,7 +117,7 @@ QAccessibleInterface* ChartAccessible::child(int index) const
         return nullptr;
     if (index < HeaderCount)
         return headerCell(index);
-    if (index == childCount() - 1)
+    if (NoticeCount && index == childCount() - 1)
         return noticeCell();
     const int cell = index - HeaderCount;
     return cellAt(cell / ColumnCount, cell % ColumnCount);
@@ -133,7 +133,7 @@ int ChartAccessible::indexOfChild(const QAccessibleInterface* child) const
     case ChartCellAccessible::Header:
         return part->columnIndex();
     case ChartCellAccessible::Notice:
-        return childCount() - 1;
+        return NoticeCount ? childCount() - 1 : -1;
     case ChartCellAccessible::Cell: {
         const int row = rowOfBar(part->barKey());
         return row < 0 ? -1 : HeaderCount + row * ColumnCount + part->columnIndex();

@@ -16,14 +16,16 @@ class TChart;
 
 // What assistive technology hears of a chart: a fixed name, a summary of the bars and the
 // axes, the latest value, and a table with one row per bar of the first series (running
-// number, date-time label, value) under three column headers. A last child, a notice, is
-// shown afresh for every new bar so a screen reader speaks it wherever the focus is.
+// number, date-time label, value) under three column headers. Every new bar is announced so a
+// screen reader speaks it wherever the focus is: from Qt 6.8 by its announcement event, before
+// that by a last child, a notice, shown afresh for every new bar.
 class ChartAccessible : public QAccessibleWidget,
                         public QAccessibleTableInterface,
                         public QAccessibleValueInterface
 {
 public:
     static constexpr int ColumnCount = 3;
+    static constexpr int NoticeCount = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? 0 : 1;
 
     explicit ChartAccessible(TChart* chart);
     ~ChartAccessible() override;

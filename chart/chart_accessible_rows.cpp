@@ -119,6 +119,15 @@ void ChartAccessible::barsChanged(const BarsChange& change)
     const bool arrived =
         change.kind == BarsChange::Inserted && change.index >= 0 && change.index < count;
     const QString notice = arrived ? describeBar(now[change.index]) : QString();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    notice_ = notice;
+    // Polite: spoken once the screen reader is done, never cutting into what it says.
+    if (arrived) {
+        QAccessibleAnnouncementEvent announcement(widget(), notice);
+        announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+        send(announcement);
+    }
+#else
     const bool changed = notice != notice_;
     notice_ = notice;
     QAccessibleInterface* noticeFace = noticeCell();
@@ -128,6 +137,7 @@ void ChartAccessible::barsChanged(const BarsChange& change)
         send(QAccessibleEvent(noticeFace, QAccessible::ObjectShow));
     else if (changed)
         send(QAccessibleEvent(noticeFace, QAccessible::ObjectHide));
+#endif
 }
 
 } // namespace loomvane

@@ -19,7 +19,9 @@ public:
         QAccessible::Event type;
         QAccessible::Role role;
         QString name;
-        QString detail = {}; // a table change's kind and first row, a value change's value
+        // A table change's kind and first row, a value change's value, an announcement's
+        // politeness and message.
+        QString detail = {};
 
         friend bool operator==(const Event&, const Event&) = default;
     };
@@ -62,6 +64,14 @@ private:
         }
         if (event->type() == QAccessible::ValueChanged)
             seen.detail = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            const auto* said = static_cast<QAccessibleAnnouncementEvent*>(event);
+            const bool polite = said->politeness() == QAccessible::AnnouncementPoliteness::Polite;
+            seen.detail = (polite ? QStringLiteral("polite: ") : QStringLiteral("assertive: ")) +
+                          said->message();
+        }
+#endif
         s_events.append(seen);
     }
     static void ignoreRoot(QObject*) {}

@@ -11,6 +11,9 @@ using namespace loomvane;
 
 namespace {
 
+// Qt 6.8 announces a new bar with an event of its own; before it a notification child does.
+constexpr bool announcementEvent = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+
 QString stamp(int second)
 {
     return QStringLiteral("2011.03.07 09:05:%1").arg(second, 2, 10, QLatin1Char('0'));
@@ -82,8 +85,8 @@ TEST_F(ChartAccessibility, IsATableWithOneRowPerBarUnderColumnHeaders)
     EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
     EXPECT_EQ(name(header), QStringLiteral("Time"));
 
-    // Children: the three headers, the cells row by row, and the notice last.
-    ASSERT_EQ(face()->childCount(), 3 + 9 + 1);
+    // Children: the three headers, the cells row by row, and the notice last where there is one.
+    ASSERT_EQ(face()->childCount(), 3 + 9 + (announcementEvent ? 0 : 1));
     QStringList children;
     for (int i = 0; i < face()->childCount(); ++i) {
         QAccessibleInterface* child = face()->child(i);
@@ -92,7 +95,9 @@ TEST_F(ChartAccessibility, IsATableWithOneRowPerBarUnderColumnHeaders)
         children << name(child);
     }
     EXPECT_EQ(children.mid(0, 6), (QStringList{"Number", "Time", "Value", "1", stamp(1), "417"}));
-    EXPECT_EQ(face()->child(12)->role(), QAccessible::Notification);
+    if (!announcementEvent) {
+        EXPECT_EQ(face()->child(12)->role(), QAccessible::Notification);
+    }
 }
 
 // Each cell stands where what it names is drawn, apart from the other two, so that a screen
@@ -223,6 +228,16 @@ TEST_F(ChartAccessibility, ItsValueIsTheLatestBarWithinTheValueAxis)
 
 using Event = AccessibilityRecorder::Event;
 
+// The event Qt 6.8 announces with; there is none before it.
+constexpr QAccessible::Event announcement()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return QAccessible::Announcement;
+#else
+    return QAccessible::InvalidEvent;
+#endif
+}
+
 constexpr auto Removed = QAccessibleTableModelChangeEvent::RowsRemoved;
 constexpr auto Inserted = QAccessibleTableModelChangeEvent::RowsInserted;
 constexpr auto Reset = QAccessibleTableModelChangeEvent::ModelReset;
@@ -243,7 +258,7 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
     series->removeAt(0);
     addBars(21, {417});
     const QString notice = QStringLiteral("Bar 21: 417 at 2011.03.07 09:05:21.");
-    const QList<Event> expected{
+    QList<Event> expected{
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "1"},
         {QAccessible::ObjectDestroyed, QAccessible::Cell, stamp(1)},
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "50"},
@@ -255,9 +270,13 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
         {QAccessible::ObjectCreated, QAccessible::Cell, "417"},
         {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
         {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", "417"},
-        {QAccessible::NameChanged, QAccessible::Notification, notice},
-        {QAccessible::ObjectShow, QAccessible::Notification, notice},
     };
+    if (announcementEvent) {
+        expected << Event{announcement(), QAccessible::Chart, "Bar chart", "polite: " + notice};
+    } else {
+        expected << Event{QAccessible::NameChanged, QAccessible::Notification, notice}
+                 << Event{QAccessible::ObjectShow, QAccessible::Notification, notice};
+    }
     EXPECT_EQ(recorder.take(), expected);
     EXPECT_FALSE(chart.hasFocus());
 }
@@ -269,8 +288,11 @@ TEST_F(ChartAccessibility, ABridgeThatHasNotReadTheChartStillHearsTheNotice)
     addBars(1, {417});
     const QString notice = QStringLiteral("Bar 1: 417 at 2011.03.07 09:05:01.");
     const QList<Event> events = recorder.take();
-    EXPECT_TRUE(events.contains(Event{QAccessible::ObjectShow, QAccessible::Notification, notice}))
-        << testing::PrintToString(events);
+    const Event heard =
+        announcementEvent
+            ? Event{announcement(), QAccessible::Chart, "Bar chart", "polite: " + notice}
+            : Event{QAccessible::ObjectShow, QAccessible::Notification, notice};
+    EXPECT_TRUE(events.contains(heard)) << testing::PrintToString(events);
 }
 
 TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
@@ -280,18 +302,25 @@ TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
     addBars(1, {3});
     recorder.take();
     series->clear();
-    const QList<Event> expected{
+    QList<Event> expected{
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "1"},
         {QAccessible::ObjectDestroyed, QAccessible::Cell, stamp(1)},
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "3"},
         {QAccessible::TableModelChanged, QAccessible::Chart, "Bar chart", change(Reset, -1)},
         {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
         {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", ""},
-        {QAccessible::NameChanged, QAccessible::Notification, ""},
-        {QAccessible::ObjectHide, QAccessible::Notification, ""},
     };
+    // An announcement is not taken back; a notice is hidden.
+    if (!announcementEvent) {
+        expected << Event{QAccessible::NameChanged, QAccessible::Notification, ""}
+                 << Event{QAccessible::ObjectHide, QAccessible::Notification, ""};
+    }
     EXPECT_EQ(recorder.take(), expected);
-    EXPECT_TRUE(face()->child(face()->childCount() - 1)->state().invisible);
+    if (announcementEvent) {
+        EXPECT_EQ(face()->childCount(), 3);
+    } else {
+        EXPECT_TRUE(face()->child(face()->childCount() - 1)->state().invisible);
+    }
 }
 
 } // namespace

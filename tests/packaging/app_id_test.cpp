@@ -90,7 +90,7 @@ TEST(AppId, DesktopEntryStartsTheProgramWithTheIdsIcon)
 
 TEST(AppId, MetainfoNamesTheIdItsEntryAndTheProgram)
 {
-    const Metainfo info = readMetainfo(sourceFile("app/desktop/" LOOMVANE_APP_ID ".metainfo.xml"));
+    const Metainfo info = readMetainfo(QStringLiteral(LOOMVANE_METAINFO));
     EXPECT_EQ(info.id, appId);
     EXPECT_EQ(info.name, "Loomvane");
     EXPECT_EQ(info.launchable, appId + ".desktop");
@@ -99,7 +99,7 @@ TEST(AppId, MetainfoNamesTheIdItsEntryAndTheProgram)
 
 TEST(AppId, NewestReleaseIsTheProjectsVersion)
 {
-    const Metainfo info = readMetainfo(sourceFile("app/desktop/" LOOMVANE_APP_ID ".metainfo.xml"));
+    const Metainfo info = readMetainfo(QStringLiteral(LOOMVANE_METAINFO));
     ASSERT_FALSE(info.releases.isEmpty());
     EXPECT_EQ(info.releases.first(), LOOMVANE_VERSION)
         << "a new version needs its <release> entry in the metainfo";

@@ -21,7 +21,7 @@ struct Metainfo
 Metainfo readMetainfo()
 {
     Metainfo info;
-    QFile file(sourceFile("app/desktop/" LOOMVANE_APP_ID ".metainfo.xml"));
+    QFile file(QStringLiteral(LOOMVANE_METAINFO));
     if (!file.open(QIODevice::ReadOnly))
         return info;
     QXmlStreamReader xml(&file);

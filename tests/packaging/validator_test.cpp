@@ -11,7 +11,7 @@ struct Validation
     const char* name;
     const char* tool;
     QStringList args; // the file to check is appended
-    const char* file; // from the top of the source tree
+    const char* file; // the source file, or the built one that is installed
 };
 
 // Names the row in test listings instead of dumping its bytes.
@@ -32,7 +32,7 @@ TEST_P(Validator, ReportsNothing)
         GTEST_SKIP() << v.tool << " is not installed";
     }
 
-    const ToolRun run = runTool(tool, v.args + QStringList{sourceFile(v.file)});
+    const ToolRun run = runTool(tool, v.args + QStringList{QString::fromUtf8(v.file)});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     // desktop-file-validate prints warnings and hints yet exits with 0.
@@ -46,13 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Validation{"DesktopEntry",
                                "desktop-file-validate",
                                {},
-                               "app/desktop/" LOOMVANE_APP_ID ".desktop"},
+                               LOOMVANE_SOURCE_DIR "/app/desktop/" LOOMVANE_APP_ID ".desktop"},
                     // --strict fails on warnings and infos too; pedantic notes are allowed (the
-                    // id's capitals, which reverse-DNS names commonly have).
+                    // id's capitals, which reverse-DNS names commonly have). The metainfo is
+                    // the one written at build time in the form this appstream accepts.
                     Validation{"Metainfo",
                                "appstreamcli",
                                {"validate", "--no-net", "--strict", "--explain"},
-                               "app/desktop/" LOOMVANE_APP_ID ".metainfo.xml"}),
+                               LOOMVANE_METAINFO}),
     [](const testing::TestParamInfo<Validation>& info) { return std::string(info.param.name); });
 
 } // namespace

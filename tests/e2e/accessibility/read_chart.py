@@ -4,7 +4,9 @@
 Run inside its own session bus (dbus-run-session), which starts AT-SPI's bus and registry on
 demand. Starts a private Xvfb and the program with Qt's accessibility on, checks the window's
 tree, presses Start through the button's Action interface, reads the chart's table once three
-bars are in, presses Stop the same way and checks that the bars stop. Exit code 77 is a skip.
+bars are in, presses Stop the same way and checks that the bars stop, and that every new bar
+was told: on Qt 6.8 and later by an announcement, before it by a notification child. Arguments:
+the program and the Qt version it is built with. Exit code 77 is a skip.
 """
 
 import os
@@ -17,6 +19,7 @@ import time
 
 try:
     import pyatspi
+    from gi.repository import GLib
 except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
@@ -28,6 +31,7 @@ STAMP = re.compile(r"^\d{4}\.\d{2}\.\d{2} \d{2}:\d{2}:\d{2}$")
 
 failures = []
 program = None  # the running program, which every wait watches
+announcements = []  # what the program announced, in order
 
 
 class ProgramEnded(Exception):
@@ -47,6 +51,10 @@ def wait_for(condition, timeout=TIMEOUT):
     while True:
         if program is not None and program.poll() is not None:
             raise ProgramEnded("the program ended with exit code %d" % program.returncode)
+        # Events come through GLib's main loop.
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
         try:
             value = condition()
         except Exception:  # the tree can change while it is read
@@ -84,7 +92,13 @@ def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
 
 
+# Roles are compared by value: at-spi2-core names them differently across releases ("push
+# button" in 2.46, "button" in 2.56).
 def role(node):
+    return node.getRole()
+
+
+def role_name(node):
     return node.getRoleName()
 
 
@@ -103,6 +117,7 @@ def read_rows(table):
 def main():
     global program
     path = sys.argv[1]
+    qt = tuple(int(n) for n in sys.argv[2].split(".")[:2])
     workdir = tempfile.mkdtemp(prefix="loomvane-atspi-")
     runtime = os.path.join(workdir, "run")
     os.mkdir(runtime, 0o700)
@@ -117,7 +132,7 @@ def main():
     app_log = open(os.path.join(workdir, "program.log"), "w")
     program = subprocess.Popen([path], env=env, stdout=app_log, stderr=subprocess.STDOUT)
     try:
-        run_checks()
+        run_checks(qt >= (6, 8))
     except ProgramEnded as ended:
         check(False, str(ended))
     finally:
@@ -134,20 +149,26 @@ def main():
     print("PASS")
 
 
-def run_checks():
+def heard(event):
+    announcements.append(event.any_data)
+
+
+def run_checks(announcing):
+    pyatspi.Registry.registerEventListener(heard, "object:announcement")
     frame = wait_for(lambda: next(
         (w for w in children(find_app("loomvane")) if w.name == "Loomvane"), None), START_TIMEOUT)
     if not check(frame is not None, "the program shows a window named Loomvane in AT-SPI"):
         return
-    check(role(frame) == "frame", "the window is a frame, not %s" % role(frame))
+    check(role(frame) == pyatspi.ROLE_FRAME, "the window is a frame, not %s" % role_name(frame))
     controls = children(frame)
-    shape = [(role(c), c.name) for c in controls]
+    shape = [(role_name(c), c.name) for c in controls]
     print("frame children: %s" % shape)
-    check([r for r, _ in shape] == ["label", "chart", "push button", "push button"],
+    check([role(c) for c in controls] == [pyatspi.ROLE_LABEL, pyatspi.ROLE_CHART,
+                                          pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON],
           "the frame's children are the label, the chart and two buttons: %s" % shape)
     check(all(c.parent == frame for c in controls), "each control's parent is the frame")
-    chart = next((c for c in controls if role(c) == "chart"), None)
-    buttons = {c.name: c for c in controls if role(c) == "push button"}
+    chart = next((c for c in controls if role(c) == pyatspi.ROLE_CHART), None)
+    buttons = {c.name: c for c in controls if role(c) == pyatspi.ROLE_PUSH_BUTTON}
     if not check(chart is not None and {"Start", "Stop"} <= set(buttons),
                  "a chart and the Start and Stop buttons are there"):
         return
@@ -181,7 +202,7 @@ def run_checks():
     check(all(r[2].isdigit() and 0 <= int(r[2]) <= 999 for r in rows),
           "every row has a value from 0 to 999")
     cell = t.getAccessibleAt(len(rows) - 1, 2)
-    check(role(cell) == "table cell", "cells are table cells, not %s" % role(cell))
+    check(role(cell) == pyatspi.ROLE_TABLE_CELL, "cells are table cells, not %s" % role_name(cell))
     value = chart.queryValue()
     check(value.currentValue == float(rows[-1][2]),
           "the chart's value %s is the latest bar's %s" % (value.currentValue, rows[-1][2]))
@@ -191,10 +212,17 @@ def run_checks():
           "the description names the latest bar")
     check(("Across: bars 0 to %d" % (len(rows) - 1)) in description,
           "the description gives the bar axis range")
-    notice = children(chart)[-1]
-    check(role(notice) == "notification"
-          and notice.name == "Bar %s: %s at %s." % (rows[-1][0], rows[-1][2], rows[-1][1]),
-          "the chart's notice tells of the latest bar: %s" % notice.name)
+    latest = "Bar %s: %s at %s." % (rows[-1][0], rows[-1][2], rows[-1][1])
+    notices = [c for c in children(chart) if role(c) == pyatspi.ROLE_NOTIFICATION]
+    if announcing:
+        check(not notices, "no notification child where Qt announces: %s" % notices)
+        check(wait_for(lambda: latest in announcements),
+              "the latest bar was announced: %s, heard %s" % (latest, announcements))
+        print("announced: %s" % announcements)
+    else:
+        check(notices and notices[-1].name == latest,
+              "the chart's notice tells of the latest bar: %s"
+              % [n.name for n in notices])
     check_cell_places(chart)
 
 
