@@ -15,6 +15,39 @@ namespace {
 // Generous: under a parallel CTest run on a busy machine start-up can take a while.
 constexpr auto windowTimeout = 20s;
 
+// The window tree, and for each of the program's windows whether it is mapped and managed: a
+// window that never showed is told apart from one never made.
+std::string windowReport(const XSession& session, qint64 pid)
+{
+    std::string report =
+        session.tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+            .out.toStdString();
+    const QByteArray ids =
+        session
+            .tool(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
+            .out;
+    for (const QByteArray& id : ids.split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        const QString window = QString::fromLatin1(id.trimmed());
+        const QByteArray info =
+            session.tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).out;
+        const qsizetype at = info.indexOf("Map State:");
+        report += "window " + window.toStdString() + ": " +
+                  (at < 0 ? std::string("gone")
+                          : info.mid(at, info.indexOf('\n', at) - at).toStdString()) +
+                  "; " +
+                  session
+                      .tool(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")})
+                      .out.trimmed()
+                      .toStdString() +
+                  '\n';
+    }
+    return report;
+}
+
 } // namespace
 
 void LoomvaneDesktop::SetUp()
@@ -31,7 +64,8 @@ void LoomvaneDesktop::TearDown()
         return;
     for (const auto& run : runs_)
         std::cerr << "--- program " << run->pid() << " stderr:\n"
-                  << run->standardError().toStdString();
+                  << run->standardError().toStdString() << "--- its windows:\n"
+                  << windowReport(session_, run->pid());
     std::cerr << session_.logs().toStdString() << std::endl;
 }
 

@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "window_manager_ready.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -123,17 +125,21 @@ QString XSession::startWindowManager()
     if (!windowManager_.waitForStarted(
             static_cast<int>(std::chrono::milliseconds(startTimeout).count())))
         return QStringLiteral("openbox did not start: ") + windowManager_.errorString();
-    // The manager is ready once it has announced itself on the root window.
+    // Ready once it answers from its event loop; announcing itself on the root window comes
+    // before its start-up has finished (see window_manager_ready.h).
+    QString error;
     const bool ready = QTest::qWaitFor(
         [&] {
-            return windowManager_.state() != QProcess::Running ||
-                   tool(QStringLiteral("xprop"),
-                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                       .out.contains("window id #");
+            if (windowManager_.state() != QProcess::Running)
+                return true;
+            error = waitForWindowManagerLoop(display_, 500ms);
+            return error.isEmpty();
         },
         int(std::chrono::milliseconds(startTimeout).count()));
     if (!ready || windowManager_.state() != QProcess::Running)
-        return QStringLiteral("openbox did not take over the display\n") + logs();
+        return QStringLiteral("openbox did not take over the display: ") +
+               (windowManager_.state() != QProcess::Running ? QStringLiteral("it ended") : error) +
+               QStringLiteral("\n") + logs();
     return {};
 }
 
