@@ -51,6 +51,7 @@ XSession::~XSession()
     endChild(windowManager_);
     endChild(bus_);
     endChild(server_);
+    serverFiles_.removeLeftovers();
 }
 
 bool XSession::serverInstalled()
@@ -76,7 +77,8 @@ QString XSession::start()
 
 QString XSession::startServer()
 {
-    prepareChild(server_);
+    // Should the test die, SIGTERM lets the server remove its lock file and socket from /tmp.
+    prepareChild(server_, false, SIGTERM);
     server_.setProcessEnvironment(clientEnvironment());
     server_.setStandardErrorFile(dir_.filePath(QStringLiteral("xvfb.log")));
     // -displayfd lets the server take the first free display number and tell us which, so
@@ -91,6 +93,7 @@ QString XSession::startServer()
         return QStringLiteral("Xvfb gave no display number: ") + server_.errorString() +
                QStringLiteral("\n") + logs();
     display_ = QStringLiteral(":") + QString::fromLatin1(number);
+    serverFiles_.note(QString::fromLatin1(number), server_.processId());
     return {};
 }
 
@@ -145,7 +148,10 @@ QString XSession::startWindowManager()
 
 bool XSession::killServer(int signal)
 {
-    return signalAndWait(server_, signal);
+    if (!signalAndWait(server_, signal))
+        return false;
+    serverFiles_.removeLeftovers();
+    return true;
 }
 
 QProcessEnvironment XSession::clientEnvironment() const
