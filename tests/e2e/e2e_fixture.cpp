@@ -2,6 +2,7 @@
 
 #include "loomvane_window.h"
 
+#include <QStandardPaths>
 #include <QTest>
 #include <chrono>
 #include <iostream>
@@ -48,6 +49,24 @@ std::string windowReport(const XSession& session, qint64 pid)
     return report;
 }
 
+// Where each thread of a program that is still running stands, when gdb is there to tell: an
+// end that never came, or a window that never showed, is told apart from a slow one.
+std::string threadReport(ProgramRun& run)
+{
+    if (!run.running() || QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        return {};
+    const ToolResult gdb = runTool(QStringLiteral("gdb"),
+                                   {QStringLiteral("-batch"), QStringLiteral("-nx"),
+                                    QStringLiteral("-p"), QString::number(run.pid()),
+                                    QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
+                                   QProcessEnvironment::systemEnvironment(), 30s);
+    QByteArray stacks;
+    for (const QByteArray& line : gdb.out.split('\n'))
+        if (line.startsWith("Thread ") || line.startsWith('#'))
+            stacks += line + '\n';
+    return "--- its threads:\n" + stacks.toStdString();
+}
+
 } // namespace
 
 void LoomvaneDesktop::SetUp()
@@ -65,7 +84,7 @@ void LoomvaneDesktop::TearDown()
     for (const auto& run : runs_)
         std::cerr << "--- program " << run->pid() << " stderr:\n"
                   << run->standardError().toStdString() << "--- its windows:\n"
-                  << windowReport(session_, run->pid());
+                  << windowReport(session_, run->pid()) << threadReport(*run);
     std::cerr << session_.logs().toStdString() << std::endl;
 }
 
