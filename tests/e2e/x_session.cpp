@@ -77,7 +77,7 @@ QString XSession::start()
 
 QString XSession::startServer()
 {
-    // Should the test die, SIGTERM lets the server remove its lock file and socket from /tmp.
+    // Should the test die, SIGTERM lets the server remove its socket from /tmp.
     prepareChild(server_, false, SIGTERM);
     server_.setProcessEnvironment(clientEnvironment());
     server_.setStandardErrorFile(dir_.filePath(QStringLiteral("xvfb.log")));
