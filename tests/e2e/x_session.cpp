@@ -143,6 +143,21 @@ QString XSession::startWindowManager()
         return QStringLiteral("openbox did not take over the display: ") +
                (windowManager_.state() != QProcess::Running ? QStringLiteral("it ended") : error) +
                QStringLiteral("\n") + logs();
+    return settleKeyboard();
+}
+
+QString XSession::settleKeyboard()
+{
+    // The first key typed through XTEST makes openbox drop all its key grabs and take them
+    // again; a key binding pressed meanwhile (Alt+F4) would go to the window instead. So one
+    // key that nothing binds is typed now, and openbox is asked again, which it answers only
+    // after it has taken its grabs again.
+    const ToolResult typed =
+        tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+    if (!typed.ok())
+        return QStringLiteral("xdotool could not type a key: ") + QString::fromLocal8Bit(typed.err);
+    if (QString error = waitForWindowManagerLoop(display_, startTimeout); !error.isEmpty())
+        return QStringLiteral("openbox did not settle its key bindings: ") + error;
     return {};
 }
 

@@ -57,6 +57,7 @@ private:
     QString startServer();
     QString startBus();
     QString startWindowManager();
+    QString settleKeyboard();
 
     QTemporaryDir dir_;
     QProcess server_;
