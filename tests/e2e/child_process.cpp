@@ -7,12 +7,12 @@
 
 namespace e2e {
 
-void prepareChild(QProcess& process, bool allowCoreFile, int deathSignal)
+void prepareChild(QProcess& process, bool allowCoreFile)
 {
     const pid_t parent = getpid();
-    process.setChildProcessModifier([parent, allowCoreFile, deathSignal] {
+    process.setChildProcessModifier([parent, allowCoreFile] {
         // Runs in the child between fork and exec: only async-signal-safe calls here.
-        prctl(PR_SET_PDEATHSIG, deathSignal);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127); // the test died before the line above took effect
         const rlimit core = allowCoreFile ? rlimit{RLIM_INFINITY, RLIM_INFINITY} : rlimit{0, 0};

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <csignal>
 
 namespace e2e {
 
@@ -22,11 +21,10 @@ struct ToolResult
     bool ok() const { return finished && !crashed && exitCode == 0; }
 };
 
-// Makes a child die with the test process (even when CTest kills it on a timeout), by the death
-// signal, and never leave a core file behind, unless told to allow one (ulimit -c unlimited)
-// where a test looks for it; its standard input is empty, since CI gives us none. A child that
-// cleans up after itself on SIGTERM is better given that.
-void prepareChild(QProcess& process, bool allowCoreFile = false, int deathSignal = SIGKILL);
+// Makes a child die with the test process (even when CTest kills it on a timeout) and never
+// leave a core file behind, unless told to allow one (ulimit -c unlimited) where a test looks
+// for it; its standard input is empty, since CI gives us none.
+void prepareChild(QProcess& process, bool allowCoreFile = false);
 
 // Runs a tool to its end, killing it when it outlives the timeout.
 ToolResult runTool(const QString& program, const QStringList& arguments,

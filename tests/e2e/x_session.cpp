@@ -77,8 +77,7 @@ QString XSession::start()
 
 QString XSession::startServer()
 {
-    // Should the test die, SIGTERM lets the server remove its socket from /tmp.
-    prepareChild(server_, false, SIGTERM);
+    prepareChild(server_);
     server_.setProcessEnvironment(clientEnvironment());
     server_.setStandardErrorFile(dir_.filePath(QStringLiteral("xvfb.log")));
     // -displayfd lets the server take the first free display number and tell us which, so
