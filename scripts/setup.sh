@@ -16,8 +16,6 @@ if ((${#missing[@]} == 0)); then
 fi
 
 echo "setup: installing ${missing[*]}"
-sudo=()
-((EUID == 0)) || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+bash "$here/apt-get.sh" update
+bash "$here/apt-get.sh" install -y --no-install-recommends "${missing[@]}"

@@ -323,4 +323,23 @@ TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
     }
 }
 
+// On the screen the chart is visible to a screen reader, and its notice only while it has
+// something to tell: never empty before the first bar or after the chart is emptied.
+TEST_F(ChartAccessibility, AnEmptyNoticeStaysHiddenWhileTheChartIsShown)
+{
+    AccessibilityRecorder recorder; // the notice speaks only while a bridge listens
+    chart.show();
+    ASSERT_FALSE(face()->state().invisible);
+    const auto notice = [this] {
+        QAccessibleInterface* last = face()->child(face()->childCount() - 1);
+        EXPECT_EQ(last->role(), QAccessible::Notification);
+        return last;
+    };
+    EXPECT_TRUE(notice()->state().invisible) << "before the first bar";
+    addBars(1, {3});
+    EXPECT_FALSE(notice()->state().invisible) << qPrintable(name(notice()));
+    series->clear();
+    EXPECT_TRUE(notice()->state().invisible) << "once emptied";
+}
+
 } // namespace

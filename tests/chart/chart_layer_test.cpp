@@ -86,7 +86,15 @@ struct Change
     std::function<void(TChart&, TBarSeries&)> apply;
     qreal ratioAfter = 1;
     bool redrawsBase = true;
+    // The bars before the change.
+    std::function<void(TBarSeries&)> fill = [](TBarSeries& s) { fillLikeTheFeed(s, 7); };
 };
+
+void allZero(TBarSeries& series)
+{
+    for (int x = 0; x < 20; ++x)
+        series.addXY(x, 0, QStringLiteral("2011.03.07 09:05:%1").arg(x, 2, 10, QLatin1Char('0')));
+}
 
 void PrintTo(const Change& change, std::ostream* out)
 {
@@ -105,7 +113,7 @@ TEST_P(BaseInvalidation, ThePictureAfterIsTheFreshOne)
     TChart chart;
     chart.resize(ChartSize);
     auto* series = new TBarSeries(&chart);
-    fillLikeTheFeed(*series, 7);
+    change.fill(*series);
     const QImage before = cachedPicture(chart, 1);
     ASSERT_EQ(differingPixels(before, freshPicture(chart, 1)), 0);
     const int redraws = chart.baseRedraws();
@@ -153,7 +161,28 @@ INSTANTIATE_TEST_SUITE_P(
                    s.removeAt(0);
                    s.addXY(20, highest, QStringLiteral("2011.03.07 09:05:22"));
                },
-               1, false}),
+               1, false},
+        // From nothing to show to a tallest bar of 2: the ticks stand on the same pixels as
+        // before, only their numbers change, and the kept base would still show the old ones.
+        Change{"y_numbers_only",
+               [](TChart& c, TBarSeries& s) {
+                   const auto ticks = [&c] {
+                       QList<double> ys;
+                       QStringList texts;
+                       for (const YTick& tick : c.currentGeometry().yTicks) {
+                           ys << tick.y;
+                           texts << tick.text;
+                       }
+                       return std::pair(ys, texts);
+                   };
+                   const auto before = ticks();
+                   s.removeAt(0);
+                   s.addXY(20, 2, QStringLiteral("2011.03.07 09:05:20"));
+                   const auto after = ticks();
+                   EXPECT_EQ(after.first, before.first) << "the ticks were to stay in place";
+                   EXPECT_NE(after.second, before.second);
+               },
+               1, true, allZero}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The texts kept shaped are the ones held: a long feed leaves the cache at the size of what is

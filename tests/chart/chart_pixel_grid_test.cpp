@@ -1,6 +1,7 @@
 #include "chart_pictures.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,37 @@ TEST_P(WholeDevicePixels, BarsHaveEvenOutlinesAndEqualWidths)
     ASSERT_GT(widths.size(), 10);
     const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
     EXPECT_LE(*widest - *narrowest, 1);
+}
+
+// A bar of value 0 still shows: its outline lies on the axis, a line thick and as wide as
+// every other bar.
+TEST_P(WholeDevicePixels, ABarOfValueZeroIsItsOutlineAlongTheAxis)
+{
+    series->removeAt(0);
+    series->addXY(20, 0, QStringLiteral("2011.03.07 09:05:22"));
+    picture.image = cachedPicture(chart, GetParam());
+    const ChartGeometry& g = chart.currentGeometry();
+    const QRgb black = colors.outline.rgb();
+    const QRgb red = series->seriesColor().rgb();
+
+    // The width of a bar that stands tall, read across its middle.
+    const auto tallest = std::min_element(g.bars.begin(), g.bars.end() - 1, [](auto& a, auto& b) {
+        return a.rect.top() < b.rect.top();
+    });
+    const int tx = int(std::floor(tallest->rect.center().x() * GetParam()));
+    const int ty = int(std::floor(tallest->rect.center().y() * GetParam()));
+    const int leftInside = tx - picture.run(tx, ty, -1, 0, red) + 1;
+    const int rightInside = tx + picture.run(tx, ty, 1, 0, red) - 1;
+    const int width = rightInside - leftInside + 1 + picture.run(leftInside - 1, ty, -1, 0, black) +
+                      picture.run(rightInside + 1, ty, 1, 0, black);
+
+    const int axis = picture.at(g.plot.bottom());
+    const int cx = int(std::floor(g.bars.back().rect.center().x() * GetParam()));
+    ASSERT_EQ(picture.pixel(cx, axis), colors.axis.rgb()) << "the axis is where it was";
+    EXPECT_EQ(picture.run(cx, axis - 1, 0, -1, black), line) << "the outline's thickness";
+    EXPECT_EQ(picture.run(cx, axis - 1, -1, 0, black) + picture.run(cx, axis - 1, 1, 0, black) - 1,
+              width)
+        << "the outline's width";
 }
 
 // Grid lines, axes and the frame are single crisp lines: one colour, a line's thickness, and

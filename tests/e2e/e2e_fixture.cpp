@@ -2,6 +2,7 @@
 
 #include "loomvane_window.h"
 
+#include <QStandardPaths>
 #include <QTest>
 #include <chrono>
 #include <iostream>
@@ -14,6 +15,57 @@ namespace {
 
 // Generous: under a parallel CTest run on a busy machine start-up can take a while.
 constexpr auto windowTimeout = 20s;
+
+// The window tree, and for each of the program's windows whether it is mapped and managed: a
+// window that never showed is told apart from one never made.
+std::string windowReport(const XSession& session, qint64 pid)
+{
+    std::string report =
+        session.tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+            .out.toStdString();
+    const QByteArray ids =
+        session
+            .tool(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)})
+            .out;
+    for (const QByteArray& id : ids.split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        const QString window = QString::fromLatin1(id.trimmed());
+        const QByteArray info =
+            session.tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).out;
+        const qsizetype at = info.indexOf("Map State:");
+        report += "window " + window.toStdString() + ": " +
+                  (at < 0 ? std::string("gone")
+                          : info.mid(at, info.indexOf('\n', at) - at).toStdString()) +
+                  "; " +
+                  session
+                      .tool(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")})
+                      .out.trimmed()
+                      .toStdString() +
+                  '\n';
+    }
+    return report;
+}
+
+// Where each thread of a program that is still running stands, when gdb is there to tell: an
+// end that never came, or a window that never showed, is told apart from a slow one.
+std::string threadReport(ProgramRun& run)
+{
+    if (!run.running() || QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        return {};
+    const ToolResult gdb = runTool(QStringLiteral("gdb"),
+                                   {QStringLiteral("-batch"), QStringLiteral("-nx"),
+                                    QStringLiteral("-p"), QString::number(run.pid()),
+                                    QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
+                                   QProcessEnvironment::systemEnvironment(), 30s);
+    QByteArray stacks;
+    for (const QByteArray& line : gdb.out.split('\n'))
+        if (line.startsWith("Thread ") || line.startsWith('#'))
+            stacks += line + '\n';
+    return "--- its threads:\n" + stacks.toStdString();
+}
 
 } // namespace
 
@@ -31,7 +83,8 @@ void LoomvaneDesktop::TearDown()
         return;
     for (const auto& run : runs_)
         std::cerr << "--- program " << run->pid() << " stderr:\n"
-                  << run->standardError().toStdString();
+                  << run->standardError().toStdString() << "--- its windows:\n"
+                  << windowReport(session_, run->pid()) << threadReport(*run);
     std::cerr << session_.logs().toStdString() << std::endl;
 }
 

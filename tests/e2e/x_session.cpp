@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "window_manager_ready.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,7 @@ XSession::~XSession()
     endChild(windowManager_);
     endChild(bus_);
     endChild(server_);
+    serverFiles_.removeLeftovers();
 }
 
 bool XSession::serverInstalled()
@@ -89,6 +92,7 @@ QString XSession::startServer()
         return QStringLiteral("Xvfb gave no display number: ") + server_.errorString() +
                QStringLiteral("\n") + logs();
     display_ = QStringLiteral(":") + QString::fromLatin1(number);
+    serverFiles_.note(QString::fromLatin1(number), server_.processId());
     return {};
 }
 
@@ -123,23 +127,45 @@ QString XSession::startWindowManager()
     if (!windowManager_.waitForStarted(
             static_cast<int>(std::chrono::milliseconds(startTimeout).count())))
         return QStringLiteral("openbox did not start: ") + windowManager_.errorString();
-    // The manager is ready once it has announced itself on the root window.
+    // Ready once it answers from its event loop; announcing itself on the root window comes
+    // before its start-up has finished (see window_manager_ready.h).
+    QString error;
     const bool ready = QTest::qWaitFor(
         [&] {
-            return windowManager_.state() != QProcess::Running ||
-                   tool(QStringLiteral("xprop"),
-                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                       .out.contains("window id #");
+            if (windowManager_.state() != QProcess::Running)
+                return true;
+            error = waitForWindowManagerLoop(display_, 500ms);
+            return error.isEmpty();
         },
         int(std::chrono::milliseconds(startTimeout).count()));
     if (!ready || windowManager_.state() != QProcess::Running)
-        return QStringLiteral("openbox did not take over the display\n") + logs();
+        return QStringLiteral("openbox did not take over the display: ") +
+               (windowManager_.state() != QProcess::Running ? QStringLiteral("it ended") : error) +
+               QStringLiteral("\n") + logs();
+    return settleKeyboard();
+}
+
+QString XSession::settleKeyboard()
+{
+    // The first key typed through XTEST makes openbox drop all its key grabs and take them
+    // again; a key binding pressed meanwhile (Alt+F4) would go to the window instead. So one
+    // key that nothing binds is typed now, and openbox is asked again, which it answers only
+    // after it has taken its grabs again.
+    const ToolResult typed =
+        tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+    if (!typed.ok())
+        return QStringLiteral("xdotool could not type a key: ") + QString::fromLocal8Bit(typed.err);
+    if (QString error = waitForWindowManagerLoop(display_, startTimeout); !error.isEmpty())
+        return QStringLiteral("openbox did not settle its key bindings: ") + error;
     return {};
 }
 
 bool XSession::killServer(int signal)
 {
-    return signalAndWait(server_, signal);
+    if (!signalAndWait(server_, signal))
+        return false;
+    serverFiles_.removeLeftovers();
+    return true;
 }
 
 QProcessEnvironment XSession::clientEnvironment() const

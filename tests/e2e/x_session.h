@@ -1,6 +1,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "x_server_files.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,11 +57,13 @@ private:
     QString startServer();
     QString startBus();
     QString startWindowManager();
+    QString settleKeyboard();
 
     QTemporaryDir dir_;
     QProcess server_;
     QProcess bus_;
     QProcess windowManager_;
+    XServerFiles serverFiles_;
     int depth_ = 24;
     QString display_;
     QString busAddress_;

@@ -57,6 +57,7 @@ class TGauge : public QWidget
     Q_PROPERTY(uint Count MEMBER Count)
     Q_PROPERTY(qint64 Big MEMBER Big)
     Q_PROPERTY(short Small MEMBER Small)
+    Q_PROPERTY(ushort Tiny MEMBER Tiny)
     Q_PROPERTY(QColor Shade MEMBER Shade)
     Q_PROPERTY(loomvane::TColor Tint MEMBER Tint)
     Q_PROPERTY(bool Flat MEMBER Flat)
@@ -88,6 +89,7 @@ public:
     uint Count = 0;
     qint64 Big = 0;
     short Small = 0;
+    ushort Tiny = 0;
     QColor Shade;
     TColor Tint;
     bool Flat = false;

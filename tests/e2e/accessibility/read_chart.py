@@ -1,28 +1,32 @@
 #!/usr/bin/python3
 """The real program read as a screen reader reads it, through AT-SPI.
 
-Run inside its own session bus (dbus-run-session), which starts AT-SPI's bus and registry on
-demand. Starts a private Xvfb and the program with Qt's accessibility on, checks the window's
-tree, presses Start through the button's Action interface, reads the chart's table once three
-bars are in, presses Stop the same way and checks that the bars stop, and that every new bar
-was told: on Qt 6.8 and later by an announcement, before it by a notification child. Arguments:
-the program and the Qt version it is built with. Exit code 77 is a skip.
+Brings up a private desktop of its own: an Xvfb, a session bus and, on demand, AT-SPI's bus and
+registry, all with their home, runtime and cache folders in a scratch folder, so that nothing is
+shared with another run or the user's desktop and nothing stays behind. Starts the program with
+Qt's accessibility on, checks the window's tree, presses Start through the button's Action
+interface, reads the chart's table once three bars are in, presses Stop the same way and checks
+that the bars stop, and that every new bar was told: on Qt 6.8 and later by an announcement,
+before it by a notification child. Arguments: the program and the Qt version it is built with.
+Exit code 77 is a skip.
 """
 
+import ctypes
+import importlib.util
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-try:
-    import pyatspi
-    from gi.repository import GLib
-except ImportError:
+if importlib.util.find_spec("pyatspi") is None:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
+pyatspi = None  # imported once the private session is this process's own
+GLib = None
 
 TIMEOUT = 20.0  # seconds for anything that should happen at once
 START_TIMEOUT = 60.0  # for the window to appear in AT-SPI (slow under sanitizers and load)
@@ -64,19 +68,55 @@ def wait_for(condition, timeout=TIMEOUT):
         time.sleep(0.05)
 
 
-def start_display(workdir):
+def dies_with_us(signal_number):
+    """For a child: the signal when this process ends, however it ends (PR_SET_PDEATHSIG)."""
+    def arrange():
+        ctypes.CDLL(None).prctl(1, signal_number, 0, 0, 0)
+    return arrange
+
+
+def start_display(workdir, env):
+    # -noreset: AT-SPI's bus launcher connects to set the bus address on the root window and
+    # goes; a server that resets once its last client has gone refuses the program meanwhile.
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL,
-        stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-noreset"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, env=env,
+        stderr=open(os.path.join(workdir, "xvfb.log"), "w"),
+        preexec_fn=dies_with_us(signal.SIGTERM))  # SIGTERM: it removes its files in /tmp
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
         number = pipe.readline().strip()
     if not number:
-        server.kill()
+        end(server)
         sys.exit("Xvfb gave no display number")
     return server, ":" + number
+
+
+def start_bus(workdir, env):
+    """A session bus at a path in the scratch folder; AT-SPI's bus launcher, which it starts,
+    puts its own socket in the runtime folder. Shared, they would meet other runs' buses."""
+    bus = subprocess.Popen(
+        ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+         "--address=unix:path=" + os.path.join(workdir, "bus"), "--print-address=1"],
+        stdout=subprocess.PIPE, env=env, stderr=open(os.path.join(workdir, "dbus.log"), "w"),
+        preexec_fn=dies_with_us(signal.SIGTERM))
+    address = bus.stdout.readline().decode().strip()
+    if not address:
+        end(bus)
+        sys.exit("dbus-daemon gave no address")
+    return bus, address
+
+
+def end(process, grace=10):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def find_app(name):
@@ -114,39 +154,105 @@ def read_rows(table):
     return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
 
 
+def adopt_orphans():
+    """Makes this process the parent of its descendants whose parents end (PR_SET_CHILD_SUBREAPER),
+    so the AT-SPI daemons the session bus starts are ended here rather than left running."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(36, 1, 0, 0, 0)
+
+
+def children_left():
+    me = str(os.getpid())
+    pids = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        if fields[1] == me and fields[0] != "Z":
+            pids.append(int(entry))
+    return pids
+
+
+def end_children_left():
+    """The daemons end once their bus has gone; those that do not are made to."""
+    deadline = time.monotonic() + 5
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        for pid in children_left():
+            os.kill(pid, sig)
+        while children_left() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        deadline = time.monotonic() + 5
+    while True:  # reap them all
+        try:
+            if os.waitpid(-1, os.WNOHANG)[0] == 0:
+                break
+        except ChildProcessError:
+            break
+
+
 def main():
-    global program
     path = sys.argv[1]
     qt = tuple(int(n) for n in sys.argv[2].split(".")[:2])
+    adopt_orphans()
     workdir = tempfile.mkdtemp(prefix="loomvane-atspi-")
-    runtime = os.path.join(workdir, "run")
-    os.mkdir(runtime, 0o700)
-    server, display = start_display(workdir)
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("WAYLAND_DISPLAY", None)
+    try:
+        code = run(path, qt, workdir)
+    finally:
+        end_children_left()
+        shutil.rmtree(workdir, ignore_errors=True)
+    sys.exit(code)
+
+
+def private_environment(workdir):
+    env = {k: v for k, v in os.environ.items()
+           if k in ("PATH", "LANG", "LD_LIBRARY_PATH", "LLVM_PROFILE_FILE")
+           or k.endswith("SAN_OPTIONS")}
+    for name, sub in (("HOME", "home"), ("XDG_RUNTIME_DIR", "run"), ("XDG_CACHE_HOME", "cache"),
+                      ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"), ("TMPDIR", "tmp")):
+        env[name] = os.path.join(workdir, sub)
+        os.mkdir(env[name], 0o700)
+    return env
+
+
+def run(path, qt, workdir):
+    global program, pyatspi, GLib
+    env = private_environment(workdir)
+    server, display = start_display(workdir, env)
+    env["DISPLAY"] = display
+    bus, address = start_bus(workdir, env)
+    env["DBUS_SESSION_BUS_ADDRESS"] = address
+    # This process reads the tree through the same session, and through nothing of the caller's.
+    os.environ.clear()
+    os.environ.update(env)
+    import pyatspi as imported
+    from gi.repository import GLib as glib
+    pyatspi, GLib = imported, glib
+    program_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     # libxkbcommon-x11 strndup()s atom names that are not NUL-terminated, which is sound but
     # trips strict_string_checks the moment Qt's xcb plugin connects; the later setting wins.
-    if "ASAN_OPTIONS" in env:
-        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+    if "ASAN_OPTIONS" in program_env:
+        program_env["ASAN_OPTIONS"] += ":strict_string_checks=0"
     app_log = open(os.path.join(workdir, "program.log"), "w")
-    program = subprocess.Popen([path], env=env, stdout=app_log, stderr=subprocess.STDOUT)
+    program = subprocess.Popen([path], env=program_env, stdout=app_log, stderr=subprocess.STDOUT,
+                               preexec_fn=dies_with_us(signal.SIGKILL))
     try:
         run_checks(qt >= (6, 8))
     except ProgramEnded as ended:
         check(False, str(ended))
     finally:
         program.send_signal(signal.SIGTERM)
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-        server.terminate()
-        server.wait(10)
+        end(program)
+        end(bus)
+        end(server)
     if failures:
-        print("program output: " + open(os.path.join(workdir, "program.log")).read())
-        sys.exit(1)
+        for name in ("program.log", "xvfb.log", "dbus.log"):
+            with open(os.path.join(workdir, name)) as log:
+                print("--- %s:\n%s" % (name, log.read()))
+        return 1
     print("PASS")
+    return 0
 
 
 def heard(event):
