@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QRect>
 #include <QString>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 // What the tests know of the window's designed layout, read from the layout the program
 // compiles in: client pixels at 96 dots per inch.
@@ -58,5 +60,21 @@ inline const QRect outer = placeOf(mainWindow()); // place on the screen, frame 
 inline const QRect chart = placeOf(component(u"Chart1"));
 inline const QRect startButton = placeOf(component(u"Button1"));
 inline const QRect stopButton = placeOf(component(u"Button2"));
+
+// A designed place at a scaled text height: the window's rule multiplies every control's place
+// and size by the text height over the layout's 13.
+inline QRect scaled(const QRect& r, int textHeight)
+{
+    const auto by = [textHeight](int v) {
+        return static_cast<int>(std::lround(v * textHeight / 13.0));
+    };
+    return {by(r.x()), by(r.y()), by(r.width()), by(r.height())};
+}
+
+inline std::string describe(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
 
 } // namespace e2e::layout

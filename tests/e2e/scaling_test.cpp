@@ -26,17 +26,8 @@ void PrintTo(const DesktopDpi& row, std::ostream* out)
     *out << row.name;
 }
 
-QRect scaled(const QRect& r, int text)
-{
-    const auto by = [text](int v) { return static_cast<int>(std::lround(v * text / 13.0)); };
-    return {by(r.x()), by(r.y()), by(r.width()), by(r.height())};
-}
-
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
+using layout::describe;
+using layout::scaled;
 
 class ScalingTest : public LoomvaneDesktop, public ::testing::WithParamInterface<DesktopDpi>
 {
