@@ -10,10 +10,13 @@
 namespace loomvane {
 namespace {
 
-// The main window's designed outer size is 522 x 362. Below 1/362 it comes out under one
-// device pixel high and is never shown; above 32767/522 it is wider than the 32767 pixels an
-// X window can be (Qt's own limit, QWIDGETSIZE_MAX, is far beyond), so it shows cut off.
-constexpr double smallestFactor = 1.0 / 362;
+// The main window's designed outer size is 522 x 362, and its smallest control, the credit
+// line, is 13 pixels high. Below 1/13 that control comes out under one device pixel high: no
+// window worth the name, and Qt 6.8 complains of every control it cannot paint (seen at
+// 0.003: its style's pixmaps are empty). Above 32767/522 the window is wider than the 32767
+// pixels an X window can be (Qt's own limit, QWIDGETSIZE_MAX, is far beyond), so it shows cut
+// off.
+constexpr double smallestFactor = 1.0 / 13;
 constexpr double largestFactor = 32767.0 / 522;
 
 bool isShowableScaleFactor(double factor)

@@ -327,6 +327,8 @@ TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
 // something to tell: never empty before the first bar or after the chart is emptied.
 TEST_F(ChartAccessibility, AnEmptyNoticeStaysHiddenWhileTheChartIsShown)
 {
+    if (announcementEvent)
+        GTEST_SKIP() << "Qt 6.8 and later announce with an event; the chart has no notice child";
     AccessibilityRecorder recorder; // the notice speaks only while a bridge listens
     chart.show();
     ASSERT_FALSE(face()->state().invisible);

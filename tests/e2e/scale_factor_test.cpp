@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"NotANumber", "nan", true}, ScaleCase{"Infinite", "inf", true},
                       ScaleCase{"Tiny", "0.0001", true}, ScaleCase{"Subnormal", "1e-320", true},
                       ScaleCase{"PastTheLargestXWindow", "100", true},
-                      ScaleCase{"SmallestKept", "0.003", false}),
+                      ScaleCase{"SmallestKept", "0.077", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
