@@ -11,29 +11,34 @@
 namespace loomvane {
 namespace {
 
+// Hands text to put a piece at a time until all is taken or put takes nothing (<= 0).
+template <typename Put> void putWhileTaken(std::string_view text, Put put)
+{
+    while (!text.empty()) {
+        const ssize_t taken = put(text);
+        if (taken <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(taken));
+    }
+}
+
 // What fits now, nothing more: writes while poll() says the descriptor takes more at once.
 void writeWhatFits(int fd, std::string_view text)
 {
-    while (!text.empty()) {
+    putWhileTaken(text, [fd](std::string_view rest) -> ssize_t {
         pollfd ready{fd, POLLOUT, 0};
         if (::poll(&ready, 1, 0) != 1 || (ready.revents & (POLLERR | POLLHUP | POLLNVAL)))
-            return;
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+            return 0;
+        return ::write(fd, rest.data(), rest.size());
+    });
 }
 
 // Non-blocking whatever the descriptor's flags, with no signal; a socket only.
 void sendWhatFits(int fd, std::string_view text)
 {
-    while (!text.empty()) {
-        const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (sent <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(sent));
-    }
+    putWhileTaken(text, [fd](std::string_view rest) {
+        return ::send(fd, rest.data(), rest.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    });
 }
 
 // Into a pipe through a description of our own opened non-blocking: setting O_NONBLOCK on
@@ -47,12 +52,8 @@ void writeToPipe(std::string_view text)
             writeWhatFits(STDERR_FILENO, text);
         return;
     }
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written <= 0)
-            break;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    putWhileTaken(text,
+                  [fd](std::string_view rest) { return ::write(fd, rest.data(), rest.size()); });
     ::close(fd);
 }
 
