@@ -1,6 +1,6 @@
 #include "chart/t_chart.h"
 
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
 
 #include <QAccessible>
 #include <QBackingStore>

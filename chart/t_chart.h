@@ -1,12 +1,12 @@
 #pragma once
 
-#include "chart/bars_change.h"
-#include "chart/chart_geometry.h"
-#include "chart/chart_layer.h"
-#include "chart/chart_painter.h"
-#include "chart/prepared_texts.h"
-#include "chart/t_chart_settings.h"
-#include "chart/t_series_settings.h"
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/bars_change.h"
+#include "chart/model/t_chart_settings.h"
+#include "chart/model/t_series_settings.h"
+#include "chart/painting/chart_layer.h"
+#include "chart/painting/chart_painter.h"
+#include "chart/text/prepared_texts.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "chart/chart_accessible.h"
+#include "chart/accessibility/chart_accessible.h"
 #include "framework/component_registry.h"
 #include "framework/exceptions.h"
 #include "ui/unit1.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 #include "framework/button.h"
 #include "framework/form.h"

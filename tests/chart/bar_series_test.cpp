@@ -1,4 +1,4 @@
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 
 #include <QPointer>

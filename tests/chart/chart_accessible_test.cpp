@@ -1,6 +1,6 @@
 #include "accessibility_recorder.h"
-#include "chart/chart_accessible.h"
-#include "chart/t_bar_series.h"
+#include "chart/accessibility/chart_accessible.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 
 #include <QAccessible>

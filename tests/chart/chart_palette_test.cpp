@@ -1,5 +1,5 @@
-#include "chart/chart_palette.h"
-#include "chart/t_bar_series.h"
+#include "chart/model/chart_palette.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/bars_change.h"
-#include "chart/chart_bar.h"
-#include "chart/t_series_settings.h"
+#include "chart/model/bars_change.h"
+#include "chart/model/chart_bar.h"
+#include "chart/model/t_series_settings.h"
 
 #include <QColor>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "chart/chart_accessible.h"
+#include "chart/accessibility/chart_accessible.h"
 
-#include "chart/chart_cell_accessible.h"
-#include "chart/t_bar_series.h"
+#include "chart/accessibility/chart_cell_accessible.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 
 #include <algorithm>

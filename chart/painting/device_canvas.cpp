@@ -1,4 +1,4 @@
-#include "chart/device_canvas.h"
+#include "chart/painting/device_canvas.h"
 
 #include <QPaintEngine>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chart/chart_bar.h"
-#include "chart/text_measure.h"
+#include "chart/model/chart_bar.h"
+#include "chart/text/text_measure.h"
 
 #include <QColor>
 #include <QFontMetricsF>

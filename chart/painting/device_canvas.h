@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/device_pixels.h"
+#include "chart/painting/device_pixels.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_painter.h"
-#include "chart/prepared_texts.h"
+#include "chart/geometry/chart_geometry.h"
+#include "chart/painting/chart_painter.h"
+#include "chart/text/prepared_texts.h"
 
 #include <QFont>
 #include <QImage>

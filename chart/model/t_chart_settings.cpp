@@ -1,4 +1,4 @@
-#include "chart/t_chart_settings.h"
+#include "chart/model/t_chart_settings.h"
 
 namespace loomvane {
 

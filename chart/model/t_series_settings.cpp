@@ -1,4 +1,4 @@
-#include "chart/t_series_settings.h"
+#include "chart/model/t_series_settings.h"
 
 namespace loomvane {
 

@@ -1,6 +1,6 @@
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
 
-#include "chart/chart_palette.h"
+#include "chart/model/chart_palette.h"
 #include "chart/t_chart.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "chart/chart_layer.h"
+#include "chart/painting/chart_layer.h"
 
-#include "chart/device_pixels.h"
+#include "chart/painting/device_pixels.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chart/bars_change.h"
-#include "chart/chart_bar.h"
+#include "chart/model/bars_change.h"
+#include "chart/model/chart_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
