@@ -1,11 +1,11 @@
 #include "chart/model/t_bar_series.h"
 
 #include "chart/model/chart_palette.h"
+#include "chart/model/t_series_settings.h"
 #include "chart/t_chart.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -71,8 +71,6 @@ int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
         break;
     }
     const auto index = at - bars_.begin();
-    if (std::exchange(failNextAdd_, false))
-        throw std::bad_alloc();
     bars_.insert(index, Bar{x, y, label, color});
     edited({BarsChange::Inserted, int(index)});
     return int(index);

@@ -2,9 +2,9 @@
 
 namespace loomvane {
 
-TChartLegend::TChartLegend(QObject* parent) : QObject(parent) {}
+ChartPartVisibility::ChartPartVisibility(QObject* parent) : QObject(parent) {}
 
-void TChartLegend::setVisible(bool visible)
+void ChartPartVisibility::setVisible(bool visible)
 {
     if (visible == visible_)
         return;
@@ -12,13 +12,13 @@ void TChartLegend::setVisible(bool visible)
     emit changed();
 }
 
-TChartTitle::TChartTitle(QObject* parent) : QObject(parent) {}
+TChartBrush::TChartBrush(const QColor& color, QObject* parent) : QObject(parent), color_(color) {}
 
-void TChartTitle::setVisible(bool visible)
+void TChartBrush::setColor(const QColor& color)
 {
-    if (visible == visible_)
+    if (color == color_)
         return;
-    visible_ = visible;
+    color_ = color;
     emit changed();
 }
 

@@ -2,16 +2,6 @@
 
 namespace loomvane {
 
-TChartBrush::TChartBrush(const QColor& color, QObject* parent) : QObject(parent), color_(color) {}
-
-void TChartBrush::setColor(const QColor& color)
-{
-    if (color == color_)
-        return;
-    color_ = color;
-    emit changed();
-}
-
 TMarksCallout::TMarksCallout(QObject* parent) : QObject(parent), brush_(new TCalloutBrush(this)) {}
 
 TSeriesMarks::TSeriesMarks(QObject* parent) : QObject(parent), callout_(new TMarksCallout(this)) {}

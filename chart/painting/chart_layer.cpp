@@ -83,7 +83,6 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
         layer.end();
         image_ = std::move(image);
         key_ = std::move(key);
-        ++redraws_;
     }
     painter.save();
     painter.setWorldTransform(grid.deviceSpace(), true);

@@ -24,8 +24,6 @@ public:
                const QFont& font, const PreparedTexts* prepared);
     // Forgets the image, so the next paint draws the base again.
     void clear() { image_ = QImage(); }
-    // How often the base was drawn into the image (a test seam).
-    int redraws() const { return redraws_; }
 
 private:
     struct Key
@@ -41,7 +39,6 @@ private:
 
     QImage image_;
     Key key_;
-    int redraws_ = 0;
 };
 
 } // namespace loomvane::chart

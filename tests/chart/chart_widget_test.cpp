@@ -1,3 +1,4 @@
+#include "chart/geometry/chart_geometry.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 

@@ -1,5 +1,5 @@
-// The program as built and started the same way, with one fault armed through the test seams,
-// named by the first argument:
+// The program as built and started the same way, with one fault armed through the test seams and a
+// test series, named by the first argument:
 //   error-box-at-first-tick  the first bar cannot be stored: an error box opens while the feed
 //                            runs on
 //   start-up-fails           the main window cannot be made: the "Application Error" box shows
@@ -7,6 +7,7 @@
 #include "app/quit_on_signal.h"
 #include "framework/application.h"
 #include "framework/exceptions.h"
+#include "tests/faults/failing_series.h"
 #include "ui/unit1.h"
 
 #include <cstdio>
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     const std::string_view fault = argc > 1 ? argv[1] : "";
     if (fault == "error-box-at-first-tick")
         return loomvane::runProgram(
-            {[](loomvane::TApplication& app) { app.createForm<TForm1>()->Series1->failNextAdd(); },
+            {[](loomvane::TApplication& app) {
+                 const faults::FailingSeriesInPlace failing;
+                 faults::FailingBarSeries::of(app.createForm<TForm1>()->Series1).failNextAdd();
+             },
              true});
     if (fault == "start-up-fails")
         return loomvane::runProgram({[](loomvane::TApplication& app) {

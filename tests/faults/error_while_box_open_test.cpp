@@ -1,4 +1,4 @@
-#include "tests/support/main_window.h"
+#include "tests/faults/failing_adds_window.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -7,7 +7,8 @@ using namespace loomvane;
 
 namespace loomvane::faults {
 
-using testing::MainWindow;
+// The main window as the tests know it, with adds that fail on demand.
+using MainWindow = FailingAddsWindow;
 namespace {
 
 // A second, different error while a box is open waits for that box to close and then gets its
@@ -16,7 +17,7 @@ TEST_F(MainWindow, ADifferentErrorWaitsForTheOpenBox)
 {
     start();
     ticks(4);
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
     QMessageBox* first = waitForBox();
     ASSERT_NE(first, nullptr);
@@ -46,12 +47,12 @@ TEST_F(MainWindow, ADifferentErrorWaitsForTheOpenBox)
 TEST_F(MainWindow, TheSameErrorWhileItsBoxIsOpenIsNotRepeated)
 {
     start();
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);
     for (int i = 0; i < 5; ++i) {
-        form->Series1->failNextAdd();
+        series().failNextAdd();
         ticks(1);
     }
     EXPECT_EQ(form->counter(), 0);
@@ -77,7 +78,7 @@ TEST_F(MainWindow, TheBoxBlocksTheWindowAndHandsTheFocusBack)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->Button2->setFocus();
     start();
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);

@@ -1,8 +1,9 @@
-#include "tests/support/main_window.h"
+#include "tests/faults/failing_adds_window.h"
 
 namespace loomvane::faults {
 
-using testing::MainWindow;
+// The main window as the tests know it, with adds that fail on demand.
+using MainWindow = FailingAddsWindow;
 namespace {
 
 struct FailedTick
@@ -27,7 +28,7 @@ TEST_P(SeriesAddFailure, ShowsTheBoxAndTheNextTickReusesTheSameX)
     const int n = GetParam().ticksBefore;
     start();
     ticks(n);
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
 
     QMessageBox* box = waitForBox();
@@ -69,7 +70,7 @@ TEST_F(MainWindow, RepeatedAddFailuresShowOneBoxAndTakeOnlyTheOldestBar)
     start();
     ticks(25);
     for (int i = 0; i < 10; ++i) {
-        form->Series1->failNextAdd();
+        series().failNextAdd();
         ticks(1);
         QCoreApplication::processEvents();
     }
