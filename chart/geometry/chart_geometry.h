@@ -45,7 +45,8 @@ struct YTick
     QRectF rect;
 };
 
-// Fixed spacing of the chart's furniture, in pixels at 96 dpi.
+// Fixed spacing of the chart's furniture, in logical pixels: it grows neither with the font nor
+// with the screen's resolution.
 struct ChartSpacing
 {
     double padding = 8;       // between the widget's edge and anything drawn

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace loomvane {
@@ -48,7 +47,7 @@ void TBarSeries::clear()
 void TBarSeries::removeAt(int index)
 {
     if (index < 0 || index >= count())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+        throw std::out_of_range(tr("List index out of bounds (%1)").arg(index).toStdString());
     bars_.removeAt(index);
     edited({BarsChange::Removed, index});
 }
@@ -56,7 +55,7 @@ void TBarSeries::removeAt(int index)
 int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
-        throw std::invalid_argument("A bar needs finite X and Y values");
+        throw std::invalid_argument(tr("A bar needs finite X and Y values").toStdString());
     auto at = bars_.end();
     switch (xValues_->order()) {
     case TChartValueList::loAscending:
