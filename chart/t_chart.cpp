@@ -32,6 +32,11 @@ TChart::TChart(QWidget* parent)
     connect(backWall_, &TChartBrush::changed, this, repaint);
 }
 
+const TChartPrivate& TChartPrivate::get(const TChart& chart)
+{
+    return *chart.d_;
+}
+
 TChart::~TChart()
 {
     // The series are children and go with the widget, when this chart is no longer whole: they

@@ -5,7 +5,6 @@
 
 #include "chart/geometry/chart_geometry.h"
 #include "chart/painting/chart_layer.h"
-#include "chart/t_chart.h"
 #include "chart/text/prepared_texts.h"
 
 #include <QRect>
@@ -13,9 +12,11 @@
 
 namespace loomvane {
 
+class TChart;
+
 struct TChartPrivate
 {
-    static const TChartPrivate& get(const TChart& chart) { return *chart.d_; }
+    static const TChartPrivate& get(const TChart& chart);
 
     // The labels shaped in the current font (for measuring and drawing alike), the layout, and
     // the base of the picture: each made when first needed after what it depends on changed.
