@@ -1,5 +1,5 @@
-// The program as built and started the same way, with one fault armed through the test seams and a
-// test series, named by the first argument:
+// The program as built and started the same way, with one fault armed through the test seams,
+// named by the first argument:
 //   error-box-at-first-tick  the first bar cannot be stored: an error box opens while the feed
 //                            runs on
 //   start-up-fails           the main window cannot be made: the "Application Error" box shows
