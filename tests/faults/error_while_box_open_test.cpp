@@ -1,4 +1,4 @@
-#include "tests/faults/failing_adds_window.h"
+#include "tests/faults/main_window_with_failing_adds.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -7,13 +7,11 @@ using namespace loomvane;
 
 namespace loomvane::faults {
 
-// The main window as the tests know it, with adds that fail on demand.
-using MainWindow = FailingAddsWindow;
 namespace {
 
 // A second, different error while a box is open waits for that box to close and then gets its
 // own; the ticks go on meanwhile.
-TEST_F(MainWindow, ADifferentErrorWaitsForTheOpenBox)
+TEST_F(MainWindowWithFailingAdds, ADifferentErrorWaitsForTheOpenBox)
 {
     start();
     ticks(4);
@@ -44,7 +42,7 @@ TEST_F(MainWindow, ADifferentErrorWaitsForTheOpenBox)
 
 // The same error again while its box is open is not queued behind it: a failing timer must not
 // bury the window under boxes.
-TEST_F(MainWindow, TheSameErrorWhileItsBoxIsOpenIsNotRepeated)
+TEST_F(MainWindowWithFailingAdds, TheSameErrorWhileItsBoxIsOpenIsNotRepeated)
 {
     start();
     series().failNextAdd();
@@ -72,7 +70,7 @@ void clickOnStop(TForm1& form)
 
 // The box blocks the window: clicking Stop while it is open does nothing, and once it closes
 // the window and its focused control have the focus again.
-TEST_F(MainWindow, TheBoxBlocksTheWindowAndHandsTheFocusBack)
+TEST_F(MainWindowWithFailingAdds, TheBoxBlocksTheWindowAndHandsTheFocusBack)
 {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));

@@ -1,9 +1,7 @@
-#include "tests/faults/failing_adds_window.h"
+#include "tests/faults/main_window_with_failing_adds.h"
 
 namespace loomvane::faults {
 
-// The main window as the tests know it, with adds that fail on demand.
-using MainWindow = FailingAddsWindow;
 namespace {
 
 struct FailedTick
@@ -17,7 +15,8 @@ void PrintTo(const FailedTick& row, std::ostream* out)
     *out << row.name;
 }
 
-class SeriesAddFailure : public MainWindow, public ::testing::WithParamInterface<FailedTick>
+class SeriesAddFailure : public MainWindowWithFailingAdds,
+                         public ::testing::WithParamInterface<FailedTick>
 {
 };
 
@@ -65,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, SeriesAddFailure,
                                            FailedTick{"long_run", 57}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindow, RepeatedAddFailuresShowOneBoxAndTakeOnlyTheOldestBar)
+TEST_F(MainWindowWithFailingAdds, RepeatedAddFailuresShowOneBoxAndTakeOnlyTheOldestBar)
 {
     start();
     ticks(25);

@@ -6,7 +6,7 @@
 namespace loomvane::faults {
 
 // The real main window, its series one whose next add can be made to fail.
-class FailingAddsWindow : public testing::MainWindow
+class MainWindowWithFailingAdds : public testing::MainWindow
 {
 protected:
     FailingBarSeries& series() { return FailingBarSeries::of(form->Series1); }
