@@ -4,6 +4,7 @@
 #include "framework/exceptions.h"
 #include "framework/form.h"
 #include "runtime/random.h"
+#include "tests/support/row_name.h"
 #include "ui/unit1.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ScaleFactorCheck,
                                            ScaleFactorCase{"Two", "2", true},
                                            ScaleFactorCase{"Half", "0.5", true},
                                            ScaleFactorCase{"Text", "big", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::rowName<ScaleFactorCase>);
 
 TEST(Unit1, SecondInitialisationDoesNotSeedAgain)
 {

@@ -1,6 +1,7 @@
 // The Qt warnings the program tells a lost display and a screen Qt cannot paint on by are
 // still printed, word for word, by the Qt installed here, and the matchers know each of them.
 #include "app/qt_message_texts.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         QtText{"XRequestError", "libQt6XcbQpa.so.6", "QXcbConnection: XCB error",
                "QXcbConnection: XCB error: 3 (BadWindow), sequence: 20, resource id: 0",
                Kind::Other, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<QtText>);
 
 } // namespace
 } // namespace loomvane
