@@ -65,7 +65,8 @@ private:
     DisplayLoss displayLoss_;
     QtMessages qtMessages_;
     std::unique_ptr<TApplication> application_;
-    // On Wayland, Qt's own application object after ours has gone; it is never destroyed.
+    // On Wayland, Qt's own application object after ours has gone: the process ends before
+    // it would be destroyed.
     std::unique_ptr<QApplication> keptQtApplication_;
     UnitSequence units_{programUnits};
 };
