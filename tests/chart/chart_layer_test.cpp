@@ -1,6 +1,7 @@
 #include "chart/model/t_chart_settings.h"
 #include "chart_pictures.h"
 #include "kept_base.h"
+#include "tests/support/row_name.h"
 
 #include <QApplication>
 #include <functional>
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_NE(after.second, before.second);
                },
                1, true, allZero}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<Change>);
 
 // The texts kept shaped are the ones held: a long feed leaves the cache at the size of what is
 // shown, and a label held across ticks is not shaped again.

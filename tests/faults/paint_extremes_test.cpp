@@ -1,6 +1,7 @@
 #include "chart/geometry/chart_geometry.h"
 #include "chart/t_chart.h"
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 #include <QImage>
 #include <QPainter>
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.addXY(3, 4, QString::fromUtf8("e\u0301\u0301\u0301 \xF0\x9F\x98\x80"));
                     s.addXY(4, 5, QString());
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<Extreme>);
 
 } // namespace
 } // namespace loomvane::faults

@@ -1,6 +1,7 @@
 #include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,7 +59,7 @@ TEST_P(ChartFrameInWindow, CornersAreTheFramesColour)
 INSTANTIATE_TEST_SUITE_P(ClientAreas, ChartFrameInWindow,
                          ::testing::Values(ClientArea{"no_scroll_bars", QSize(560, 360)},
                                            ClientArea{"both_scroll_bars", QSize(450, 250)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::rowName<ClientArea>);
 
 } // namespace
 } // namespace loomvane
