@@ -2,8 +2,8 @@
 // 20 bars into an image, beside only filling that image, so the ratio shows the drawing's
 // share. A tick: the feed's series work on a full series (remove the oldest, add one).
 
-#include "chart/chart_painter.h"
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // Not a test.
 //   chart_snapshot OUTPUT_DIR
 
-#include "chart/chart_painter.h"
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
 
 #include <QApplication>

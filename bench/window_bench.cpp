@@ -9,6 +9,7 @@
 // run at device pixel ratio 2, at that ratio. floor_render and floor_update are the floor
 // window's whole picture, and its tick (the next bar's time into its label) with repaint.
 
+#include "chart/t_chart.h"
 #include "floor_window.h"
 #include "framework/application.h"
 #include "runtime/clock.h"

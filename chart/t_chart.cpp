@@ -1,12 +1,16 @@
 #include "chart/t_chart.h"
 
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/model/t_chart_settings.h"
+#include "chart/painting/chart_painter.h"
+#include "chart/t_chart_p.h"
 
 #include <QAccessible>
 #include <QBackingStore>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <utility>
 
@@ -16,7 +20,8 @@ using namespace loomvane::chart;
 
 TChart::TChart(QWidget* parent)
     : QWidget(parent), legend_(new TChartLegend(this)), title_(new TChartTitle(this)),
-      view3DOptions_(new TView3DOptions(this)), backWall_(new TChartBrush(QColor(), this))
+      view3DOptions_(new TView3DOptions(this)), backWall_(new TChartBrush(QColor(), this)),
+      d_(std::make_unique<TChartPrivate>())
 {
     setFocusPolicy(Qt::NoFocus);
     // paintEvent covers every pixel.
@@ -27,10 +32,17 @@ TChart::TChart(QWidget* parent)
     connect(backWall_, &TChartBrush::changed, this, repaint);
 }
 
+const TChartPrivate& TChartPrivate::get(const TChart& chart)
+{
+    return *chart.d_;
+}
+
 TChart::~TChart()
 {
-    // Series detach themselves as they go; let them go while this chart is still whole.
-    qDeleteAll(std::exchange(series_, {}));
+    // The series are children and go with the widget, when this chart is no longer whole: they
+    // stop telling it of their changes and their end first.
+    for (const TBarSeries* series : std::as_const(series_))
+        disconnect(series, nullptr, this, nullptr);
 }
 
 void TChart::addSeries(TBarSeries* series)
@@ -65,25 +77,25 @@ void TChart::removeSeries(const QObject* series)
 
 void TChart::drawnSeriesChanged()
 {
-    geometry_.reset();
+    d_->geometry_.reset();
     // A tick changes the bars twice (one goes, one comes): lay out and repaint once for both,
     // once control is back in the event loop.
-    if (!updatePosted_) {
-        updatePosted_ = true;
+    if (!d_->updatePosted_) {
+        d_->updatePosted_ = true;
         QMetaObject::invokeMethod(this, &TChart::updateChangedArea, Qt::QueuedConnection);
     }
 }
 
 void TChart::updateChangedArea()
 {
-    updatePosted_ = false;
+    d_->updatePosted_ = false;
     if (!isVisible())
         return;
     // Over the same base only the old and the new overlay's pixels can differ, so only those
     // are painted and sent to the screen; one rectangle, as a region of several costs more.
     const ChartGeometry now = currentGeometry();
-    if (shownBase_ && sameBase(*shownBase_, now))
-        update(shownOverlay_ | overlayArea(now));
+    if (d_->shownBase_ && sameBase(*d_->shownBase_, now))
+        update(d_->shownOverlay_ | overlayArea(now));
     else
         update();
 }
@@ -92,15 +104,16 @@ void TChart::noteShown(const ChartGeometry& geometry, const QRegion& painted)
 {
     const QRect overlay = overlayArea(geometry);
     if ((QRegion(rect()) - painted).isEmpty()) {
-        shownBase_ = geometry;
-        shownOverlay_ = overlay;
-    } else if (shownBase_ && sameBase(*shownBase_, geometry)) {
+        d_->shownBase_ = geometry;
+        d_->shownOverlay_ = overlay;
+    } else if (d_->shownBase_ && sameBase(*d_->shownBase_, geometry)) {
         // Overlays old and new may both show in parts.
-        shownOverlay_ =
-            (QRegion(shownOverlay_) - painted).isEmpty() ? overlay : shownOverlay_ | overlay;
+        d_->shownOverlay_ = (QRegion(d_->shownOverlay_) - painted).isEmpty()
+                                ? overlay
+                                : d_->shownOverlay_ | overlay;
     } else {
         // Two bases in parts: the next change repaints everything.
-        shownBase_.reset();
+        d_->shownBase_.reset();
     }
 }
 
@@ -148,33 +161,33 @@ QColor TChart::backWallColor() const
 
 const PreparedTexts& TChart::texts() const
 {
-    if (!texts_)
-        texts_.emplace(font(), devicePixelRatioF());
-    return *texts_;
+    if (!d_->texts_)
+        d_->texts_.emplace(font(), devicePixelRatioF());
+    return *d_->texts_;
 }
 
 void TChart::forgetRendering()
 {
-    texts_.reset();
-    geometry_.reset();
-    shownBase_.reset();
-    layer_.clear();
+    d_->texts_.reset();
+    d_->geometry_.reset();
+    d_->shownBase_.reset();
+    d_->layer_.clear();
 }
 
 ChartGeometry TChart::currentGeometry() const
 {
     // A hidden widget takes a new size at once but hears of it only when shown.
-    if (!geometry_ || geometry_->bounds.size() != QSizeF(size())) {
+    if (!d_->geometry_ || d_->geometry_->bounds.size() != QSizeF(size())) {
         const PreparedTexts& prepared = texts();
         const TextMeasure measure(QFontMetricsF(font()), prepared);
         const TBarSeries* series = drawnSeries();
-        geometry_ =
+        d_->geometry_ =
             series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measure)
                    : computeChartGeometry({}, QColor(), size(), measure);
         // Labels that left with their bars are forgotten; the ones still held stay shaped.
-        texts_->endRound();
+        d_->texts_->endRound();
     }
-    return *geometry_;
+    return *d_->geometry_;
 }
 
 ChartColors TChart::currentColors() const
@@ -190,7 +203,7 @@ void TChart::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const ChartGeometry geometry = currentGeometry();
     const ChartColors colors = currentColors();
-    layer_.paint(painter, geometry, colors, font(), &texts());
+    d_->layer_.paint(painter, geometry, colors, font(), &texts());
     paintChartOverlay(painter, geometry, colors, font(), &texts());
     // Only a paint into the window's backing store is what the screen shows; render() paints
     // elsewhere.
@@ -216,7 +229,7 @@ void TChart::changeEvent(QEvent* event)
         break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
-        layer_.clear();
+        d_->layer_.clear();
         break;
     default:
         break;

@@ -1,29 +1,36 @@
 #pragma once
 
-#include "chart/bars_change.h"
-#include "chart/chart_geometry.h"
-#include "chart/chart_layer.h"
-#include "chart/chart_painter.h"
-#include "chart/prepared_texts.h"
-#include "chart/t_chart_settings.h"
-#include "chart/t_series_settings.h"
+#include "chart/model/bars_change.h"
 
 #include <QColor>
 #include <QList>
-#include <QRegion>
 #include <QWidget>
-#include <optional>
+#include <memory>
+
+class QRegion;
+
+namespace loomvane::chart {
+struct ChartColors;
+struct ChartGeometry;
+class PreparedTexts;
+} // namespace loomvane::chart
 
 namespace loomvane {
 
 class TBarSeries;
+class TChartBrush;
+class TChartLegend;
+class TChartTitle;
+class TView3DOptions;
+struct TChartPrivate;
 
-// A flat bar chart control: owns its series and redraws itself wholly from the bars of the
-// first, with both axes fitted to them. It takes no part in the interaction: no focus, no keys,
-// no clicks.
+// A flat bar chart control: owns its series and draws the bars of the first, with both axes
+// fitted to them, over a base it keeps while the axes, size, colours and font stay. It takes no
+// part in the interaction: no focus, no keys, no clicks.
 class TChart : public QWidget
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("chart/model/t_chart_settings.h")
     Q_PROPERTY(TChartLegend* Legend READ legend CONSTANT)
     Q_PROPERTY(TChartTitle* Title READ title CONSTANT)
     Q_PROPERTY(bool View3D READ isView3D WRITE setView3D)
@@ -67,10 +74,6 @@ public:
 
     QSize sizeHint() const override { return {400, 250}; }
 
-    // Test seams: how often the kept base was drawn, and how many texts are kept prepared.
-    int baseRedraws() const { return layer_.redraws(); }
-    qsizetype preparedTextCount() const { return texts_ ? texts_->size() : 0; }
-
 signals:
     // The drawn series' bars were added, removed or reordered, or another series is drawn now.
     void barsEdited(const loomvane::chart::BarsChange& change);
@@ -102,16 +105,9 @@ private:
     bool view3D_ = false;
     QList<int> printMargins_{15, 20, 15, 20};
     QColor color_;
-    // The labels shaped in the current font (for measuring and drawing alike), the layout, and
-    // the base of the picture: each made when first needed after what it depends on changed.
-    mutable std::optional<loomvane::chart::PreparedTexts> texts_;
-    mutable std::optional<loomvane::chart::ChartGeometry> geometry_;
-    loomvane::chart::ChartLayer layer_;
-    // The base the screen shows (unknown when parts of two show) and the area its overlays
-    // may cover; whether a repaint of what changed is on its way.
-    std::optional<loomvane::chart::ChartGeometry> shownBase_;
-    QRect shownOverlay_;
-    bool updatePosted_ = false;
+    // What is kept for drawing (t_chart_p.h).
+    friend struct TChartPrivate;
+    const std::unique_ptr<TChartPrivate> d_;
 };
 
 } // namespace loomvane

@@ -1,22 +1,39 @@
-#include "chart/chart_accessible.h"
+#include "ui/chart_components.h"
+
+#include "chart/accessibility/chart_accessible.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/t_chart.h"
 #include "framework/component_registry.h"
 #include "framework/exceptions.h"
-#include "ui/unit1.h"
+
+#include <QCoreApplication>
 
 namespace loomvane {
 
+namespace {
+
+void registerOnce(const QString& className, ComponentFactory factory)
+{
+    if (!componentFactory(className))
+        registerComponentClass(className, std::move(factory));
+}
+
+} // namespace
+
 void registerChartComponents()
 {
-    loomvane::registerComponentClass(QStringLiteral("TChart"), loomvane::widgetFactory<TChart>());
+    registerOnce(QStringLiteral("TChart"), loomvane::widgetFactory<TChart>());
     // A series draws inside a chart, so it can only be nested in one; a chart draws one series,
     // so a second would silently show nothing.
-    loomvane::registerComponentClass(QStringLiteral("TBarSeries"), [](QObject* owner) -> QObject* {
+    registerOnce(QStringLiteral("TBarSeries"), [](QObject* owner) -> QObject* {
         auto* chart = qobject_cast<TChart*>(owner);
         if (!chart)
-            throw loomvane::Exception(QStringLiteral("a TBarSeries must be nested in a TChart"));
+            throw loomvane::Exception(QCoreApplication::translate(
+                "TBarSeries", "a TBarSeries must be nested in a TChart"));
         if (!chart->seriesList().isEmpty())
             throw loomvane::Exception(
-                QStringLiteral("%1 holds a TBarSeries already; a chart draws one")
+                QCoreApplication::translate("TBarSeries",
+                                            "%1 holds a TBarSeries already; a chart draws one")
                     .arg(chart->objectName()));
         return new TBarSeries(chart);
     });

@@ -11,6 +11,9 @@
 namespace loomvane {
 namespace {
 
+// The sizes in the top CMakeLists.txt, as the resources hold them.
+constexpr int iconSizes[] = {LOOMVANE_ICON_SIZES};
+
 QString iconFile(int size)
 {
     return QStringLiteral(":/icons/loomvane-%1.png").arg(size);
@@ -54,12 +57,15 @@ protected:
 
 } // namespace
 
+std::span<const int> programIconSizes()
+{
+    return iconSizes;
+}
+
 QIcon programIcon()
 {
-    // The same sizes as LOOMVANE_ICON_SIZES in the top CMakeLists.txt.
-    static constexpr int sizes[] = {16, 24, 32, 48, 64, 128, 256};
     QIcon icon;
-    for (const int size : sizes)
+    for (const int size : iconSizes)
         addImage(icon, size);
     return icon;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QIcon>
+#include <span>
 
 namespace loomvane {
 
 class TApplication;
+
+// The sizes the program's icon has, in pixels, smallest first.
+std::span<const int> programIconSizes();
 
 // The program's icon with one image for each size the window system and the icon theme use
 // (16 to 256 px). Building it decodes all of them.

@@ -1,8 +1,11 @@
 #include "ui/unit1.h"
 
+#include "chart/model/t_bar_series.h"
+#include "chart/t_chart.h"
 #include "feed/bar_feed.h"
 #include "runtime/clock.h"
 #include "runtime/random.h"
+#include "ui/chart_components.h"
 
 namespace loomvane {
 

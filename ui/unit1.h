@@ -1,7 +1,5 @@
 #pragma once
 
-#include "chart/t_bar_series.h"
-#include "chart/t_chart.h"
 #include "framework/button.h"
 #include "framework/form.h"
 #include "framework/label.h"
@@ -11,11 +9,16 @@
 
 namespace loomvane {
 
+class TBarSeries;
+class TChart;
+
 // The main window: a live bar chart with its credit line and Start and Stop buttons. The
 // layout reader fills the component fields through their properties.
 class TForm1 : public TForm
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("chart/model/t_bar_series.h")
+    Q_MOC_INCLUDE("chart/t_chart.h")
     Q_PROPERTY(TChart* Chart1 MEMBER Chart1)
     Q_PROPERTY(TBarSeries* Series1 MEMBER Series1)
     Q_PROPERTY(TButton* Button1 MEMBER Button1)
@@ -39,7 +42,8 @@ public:
     };
     explicit TForm1(WithoutLayout, QWidget* parent = nullptr);
 
-    // The bars added since the last Start (a test seam; the feed owns the value).
+    // The bars added since the last Start (a test seam; the form holds Counter, the feed counts in
+    // it).
     qint32 counter() const { return Counter; }
 
 public slots:
@@ -55,8 +59,5 @@ private:
 // initialisation without a clean-up in between does nothing.
 void initializeUnit1();
 void finalizeUnit1();
-
-// Makes the chart classes known to the layout reader, and their accessibility to Qt.
-void registerChartComponents();
 
 } // namespace loomvane

@@ -1,4 +1,4 @@
-#include "chart/axis_scale.h"
+#include "chart/geometry/axis_scale.h"
 #include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>

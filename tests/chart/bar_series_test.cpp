@@ -1,4 +1,5 @@
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/model/t_series_settings.h"
 #include "chart/t_chart.h"
 #include "tests/support/row_name.h"
 

@@ -1,6 +1,7 @@
 #include "accessibility_recorder.h"
-#include "chart/chart_accessible.h"
-#include "chart/t_bar_series.h"
+#include "chart/accessibility/chart_accessible.h"
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
-#include "chart/axis_scale.h"
-#include "chart/chart_geometry.h"
+#include "chart/geometry/axis_scale.h"
+#include "chart/geometry/chart_geometry.h"
 #include "tests/support/row_name.h"
 
 #include <QApplication>

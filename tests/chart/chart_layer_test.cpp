@@ -1,4 +1,6 @@
+#include "chart/model/t_chart_settings.h"
 #include "chart_pictures.h"
+#include "kept_base.h"
 #include "tests/support/row_name.h"
 
 #include <QApplication>
@@ -117,13 +119,14 @@ TEST_P(BaseInvalidation, ThePictureAfterIsTheFreshOne)
     change.fill(*series);
     const QImage before = cachedPicture(chart, 1);
     ASSERT_EQ(differingPixels(before, freshPicture(chart, 1)), 0);
-    const int redraws = chart.baseRedraws();
+    const auto keptBefore = keptBase(chart, 1);
+    ASSERT_TRUE(keptBefore) << "the base is kept";
 
     change.apply(chart, *series);
     const QImage after = cachedPicture(chart, change.ratioAfter);
     EXPECT_EQ(differingPixels(after, freshPicture(chart, change.ratioAfter)), 0);
     EXPECT_NE(differingPixels(after, before), 0) << "the change shows";
-    EXPECT_EQ(chart.baseRedraws() > redraws, change.redrawsBase);
+    EXPECT_EQ(keptBase(chart, change.ratioAfter) != keptBefore, change.redrawsBase);
 }
 
 QPalette darkTheme()
@@ -195,15 +198,15 @@ TEST(PreparedLabels, KeepWhatIsHeldAndForgetWhatLeft)
     auto* series = new TBarSeries(&chart);
     fillLikeTheFeed(*series, 3);
     (void)chart.currentGeometry();
-    const qsizetype held = chart.preparedTextCount();
+    const qsizetype held = preparedTextCount(chart);
     for (int x = 20; x < 1020; ++x) {
         series->removeAt(0);
         fillLikeTheFeed(*series, 3, 1, x);
         (void)chart.currentGeometry();
     }
     // The 20 labels and the Y axis numbers; the axis may show a few numbers more or fewer.
-    EXPECT_LE(chart.preparedTextCount(), held + 10);
-    EXPECT_GE(chart.preparedTextCount(), 20);
+    EXPECT_LE(preparedTextCount(chart), held + 10);
+    EXPECT_GE(preparedTextCount(chart), 20);
 }
 
 TEST(PreparedLabels, MeasureAsTheFontMetricsDo)

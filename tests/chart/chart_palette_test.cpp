@@ -1,5 +1,6 @@
-#include "chart/chart_palette.h"
-#include "chart/t_bar_series.h"
+#include "chart/model/chart_palette.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/model/t_chart_settings.h"
 #include "chart/t_chart.h"
 #include "tests/support/row_name.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chart/chart_painter.h"
-#include "chart/prepared_texts.h"
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
+#include "chart/text/prepared_texts.h"
 
 #include <QDateTime>
 #include <QImage>

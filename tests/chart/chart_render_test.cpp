@@ -1,5 +1,5 @@
-#include "chart/chart_painter.h"
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
 
 #include <QApplication>

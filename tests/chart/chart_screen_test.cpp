@@ -1,4 +1,5 @@
 #include "chart_pictures.h"
+#include "kept_base.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,14 +46,14 @@ TEST(ChartOnAnotherScreen, DrawsItsBaseAnewAtThatScreensRatio)
     ASSERT_EQ(chart.devicePixelRatioF(), 1.0);
     const QImage before = grabbed(chart);
     EXPECT_EQ(differingPixels(before, freshPicture(chart, 1)), 0);
-    const int redraws = chart.baseRedraws();
+    const auto keptBefore = keptBase(chart, 1);
 
     window.windowHandle()->setScreen(doubled);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.devicePixelRatioF() == 2.0; }));
     const QImage after = grabbed(chart);
     EXPECT_EQ(after.size(), before.size() * 2);
     EXPECT_EQ(differingPixels(after, freshPicture(chart, 2)), 0);
-    EXPECT_GT(chart.baseRedraws(), redraws);
+    EXPECT_NE(keptBase(chart, 2), keptBefore);
 }
 
 } // namespace

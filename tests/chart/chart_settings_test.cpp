@@ -1,4 +1,6 @@
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/model/t_chart_settings.h"
+#include "chart/model/t_series_settings.h"
 #include "chart/t_chart.h"
 #include "framework/exceptions.h"
 #include "framework/layout_reader.h"

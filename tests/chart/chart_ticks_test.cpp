@@ -1,5 +1,5 @@
 // The horizontal axis's tick marks, sampled on a painted chart: they stand at drawn labels only.
-#include "chart/chart_painter.h"
+#include "chart/painting/chart_painter.h"
 
 #include <QApplication>
 #include <QDateTime>

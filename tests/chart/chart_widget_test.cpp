@@ -1,4 +1,5 @@
-#include "chart/t_bar_series.h"
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 
 #include <QKeyEvent>

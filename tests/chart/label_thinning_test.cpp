@@ -1,4 +1,4 @@
-#include "chart/label_thinning.h"
+#include "chart/geometry/label_thinning.h"
 #include "tests/support/row_name.h"
 
 #include <QRandomGenerator>

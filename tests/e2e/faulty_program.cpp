@@ -7,6 +7,7 @@
 #include "app/quit_on_signal.h"
 #include "framework/application.h"
 #include "framework/exceptions.h"
+#include "tests/faults/failing_series.h"
 #include "ui/unit1.h"
 
 #include <cstdio>
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     const std::string_view fault = argc > 1 ? argv[1] : "";
     if (fault == "error-box-at-first-tick")
         return loomvane::runProgram(
-            {[](loomvane::TApplication& app) { app.createForm<TForm1>()->Series1->failNextAdd(); },
+            {[](loomvane::TApplication& app) {
+                 const faults::FailingSeriesInPlace failing;
+                 faults::FailingBarSeries::of(app.createForm<TForm1>()->Series1).failNextAdd();
+             },
              true});
     if (fault == "start-up-fails")
         return loomvane::runProgram({[](loomvane::TApplication& app) {

@@ -1,4 +1,4 @@
-#include "tests/support/main_window.h"
+#include "tests/faults/main_window_with_failing_adds.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -7,16 +7,15 @@ using namespace loomvane;
 
 namespace loomvane::faults {
 
-using testing::MainWindow;
 namespace {
 
 // A second, different error while a box is open waits for that box to close and then gets its
 // own; the ticks go on meanwhile.
-TEST_F(MainWindow, ADifferentErrorWaitsForTheOpenBox)
+TEST_F(MainWindowWithFailingAdds, ADifferentErrorWaitsForTheOpenBox)
 {
     start();
     ticks(4);
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
     QMessageBox* first = waitForBox();
     ASSERT_NE(first, nullptr);
@@ -43,15 +42,15 @@ TEST_F(MainWindow, ADifferentErrorWaitsForTheOpenBox)
 
 // The same error again while its box is open is not queued behind it: a failing timer must not
 // bury the window under boxes.
-TEST_F(MainWindow, TheSameErrorWhileItsBoxIsOpenIsNotRepeated)
+TEST_F(MainWindowWithFailingAdds, TheSameErrorWhileItsBoxIsOpenIsNotRepeated)
 {
     start();
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);
     for (int i = 0; i < 5; ++i) {
-        form->Series1->failNextAdd();
+        series().failNextAdd();
         ticks(1);
     }
     EXPECT_EQ(form->counter(), 0);
@@ -71,13 +70,13 @@ void clickOnStop(TForm1& form)
 
 // The box blocks the window: clicking Stop while it is open does nothing, and once it closes
 // the window and its focused control have the focus again.
-TEST_F(MainWindow, TheBoxBlocksTheWindowAndHandsTheFocusBack)
+TEST_F(MainWindowWithFailingAdds, TheBoxBlocksTheWindowAndHandsTheFocusBack)
 {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->Button2->setFocus();
     start();
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);

@@ -1,3 +1,5 @@
+#include "chart/geometry/chart_geometry.h"
+#include "chart/t_chart.h"
 #include "tests/support/main_window.h"
 #include "tests/support/row_name.h"
 

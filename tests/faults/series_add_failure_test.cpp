@@ -1,9 +1,8 @@
-#include "tests/support/main_window.h"
+#include "tests/faults/main_window_with_failing_adds.h"
 #include "tests/support/row_name.h"
 
 namespace loomvane::faults {
 
-using testing::MainWindow;
 namespace {
 
 struct FailedTick
@@ -17,7 +16,8 @@ void PrintTo(const FailedTick& row, std::ostream* out)
     *out << row.name;
 }
 
-class SeriesAddFailure : public MainWindow, public ::testing::WithParamInterface<FailedTick>
+class SeriesAddFailure : public MainWindowWithFailingAdds,
+                         public ::testing::WithParamInterface<FailedTick>
 {
 };
 
@@ -28,7 +28,7 @@ TEST_P(SeriesAddFailure, ShowsTheBoxAndTheNextTickReusesTheSameX)
     const int n = GetParam().ticksBefore;
     start();
     ticks(n);
-    form->Series1->failNextAdd();
+    series().failNextAdd();
     ticks(1);
 
     QMessageBox* box = waitForBox();
@@ -65,12 +65,12 @@ INSTANTIATE_TEST_SUITE_P(Ticks, SeriesAddFailure,
                                            FailedTick{"long_run", 57}),
                          test::rowName<FailedTick>);
 
-TEST_F(MainWindow, RepeatedAddFailuresShowOneBoxAndTakeOnlyTheOldestBar)
+TEST_F(MainWindowWithFailingAdds, RepeatedAddFailuresShowOneBoxAndTakeOnlyTheOldestBar)
 {
     start();
     ticks(25);
     for (int i = 0; i < 10; ++i) {
-        form->Series1->failNextAdd();
+        series().failNextAdd();
         ticks(1);
         QCoreApplication::processEvents();
     }

@@ -1,3 +1,4 @@
+#include "chart/t_chart.h"
 #include "events.h"
 #include "framework/form_scaling.h"
 #include "printers.h"

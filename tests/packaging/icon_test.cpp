@@ -84,7 +84,7 @@ TEST_P(IconSize, IsTheRenderingOfTheScalableDrawing)
     EXPECT_LE(worst, 40) << resource().toStdString() << " is not the rendering of loomvane.svg";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, IconSize, testing::Values(16, 24, 32, 48, 64, 128, 256),
+INSTANTIATE_TEST_SUITE_P(Sizes, IconSize, testing::Values(LOOMVANE_ICON_SIZES),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Px" + std::to_string(info.param);
                          });

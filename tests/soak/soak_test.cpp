@@ -7,6 +7,8 @@
 // freed memory in quarantine; LeakSanitizer checks for leaks there instead).
 
 #include "bar_label.h"
+#include "chart/model/t_bar_series.h"
+#include "chart/t_chart.h"
 #include "feed/bar_feed.h"
 #include "framework/application.h"
 #include "resident_memory.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/model/t_bar_series.h"
 #include "framework/application.h"
 #include "runtime/clock.h"
 #include "runtime/format_settings.h"

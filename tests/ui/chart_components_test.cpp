@@ -1,7 +1,12 @@
+#include "chart/model/t_bar_series.h"
+#include "chart/model/t_chart_settings.h"
+#include "chart/model/t_series_settings.h"
+#include "chart/t_chart.h"
 #include "framework/exceptions.h"
 #include "framework/layout_reader.h"
 #include "tests/support/main_window.h"
 #include "tests/support/row_name.h"
+#include "ui/chart_components.h"
 #include "ui/unit1.h"
 
 #include <QAccessible>

@@ -1,6 +1,7 @@
 // The main window at the desktop's dots per inch (QT_FONT_DPI, set per CTest run), used from the
 // keyboard and the wheel: the focused button is always wholly in view, the wheel scrolls the
 // content both ways, and at the end of both scroll bars both buttons show.
+#include "chart/t_chart.h"
 #include "tests/support/main_window.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // The main window on a screen of the desktop's dots per inch (QT_FONT_DPI, set per CTest run):
 // the font and the controls follow the scaling rule in device pixels, the window does not.
+#include "chart/t_chart.h"
 #include "tests/support/main_window.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+#include "chart/t_chart.h"
 #include "tests/support/main_window.h"
 #include "tests/support/row_name.h"
 

@@ -27,7 +27,7 @@ TEST_P(ProgramIconSize, HasAnOpaqueImageOfExactlyThatSize)
     EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ProgramIconSize, ::testing::Values(16, 24, 32, 48, 64, 128, 256),
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramIconSize, ::testing::ValuesIn(programIconSizes()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Px" + std::to_string(info.param);
                          });

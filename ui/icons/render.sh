@@ -38,6 +38,9 @@ convert "$tmp/rendered.png" +dither -remap "$tmp/palette.png" -type PaletteAlpha
 identify -format '%f: %wx%h, %k colours, bit depth %[png:IHDR.bit-depth-orig]\n' \
     "$here/loomvane-32.png" 2>/dev/null || identify "$here/loomvane-32.png"
 
-for size in 16 24 48 64 128 256; do
+# The other sizes, as the top CMakeLists.txt lists them.
+sizes=$(sed -n 's/^set(LOOMVANE_ICON_SIZES \(.*\))$/\1/p' "$here/../../CMakeLists.txt")
+for size in $sizes; do
+    [[ $size == 32 ]] && continue
     rsvg-convert -w "$size" -h "$size" "$here/loomvane.svg" -o "$here/loomvane-$size.png"
 done

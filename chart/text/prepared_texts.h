@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/text_cache.h"
+#include "chart/text/text_cache.h"
 
 #include <QFont>
 #include <QStaticText>

@@ -1,4 +1,4 @@
-#include "chart/device_pixels.h"
+#include "chart/painting/device_pixels.h"
 
 #include <algorithm>
 #include <cmath>

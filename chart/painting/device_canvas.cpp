@@ -1,4 +1,6 @@
-#include "chart/device_canvas.h"
+#include "chart/painting/device_canvas.h"
+
+#include "chart/painting/painter_image.h"
 
 #include <QPaintEngine>
 #include <algorithm>
@@ -23,21 +25,18 @@ DeviceCanvas::DeviceCanvas(QPainter& painter) : painter_(painter), grid_(painter
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setWorldTransform(grid_.deviceSpace(), true);
 
-    QPaintEngine* engine = painter_.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    QImage* image = painterImage(painter_);
     const QTransform placed = painter_.deviceTransform();
-    if (!engine || engine->type() != QPaintEngine::Raster || !device ||
-        device->devType() != QInternal::Image || painter_.hasClipping() ||
+    if (!image || painter_.hasClipping() ||
         painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter_.opacity() != 1.0 || placed.type() > QTransform::TxTranslate)
         return;
-    auto* image = static_cast<QImage*>(device);
     // A shared image would be copied by writing to it, away from what the painter draws on.
     if (!writableFormat(image->format()) || !image->isDetached())
         return;
     offset_ = QPoint(int(std::lround(placed.dx())), int(std::lround(placed.dy())));
     const QRect whole = image->rect();
-    const QRegion clip = engine->systemClip();
+    const QRegion clip = painter_.paintEngine()->systemClip();
     if (clip.isEmpty()) {
         allowed_.append(whole);
     } else {
@@ -77,8 +76,8 @@ void DeviceCanvas::writeDirect(const QRect& rect, QRgb pixel)
         if (r.isEmpty())
             continue;
         // The first row pixel by pixel, the others as copies of it: the copy is vectorised.
-        const auto* first = reinterpret_cast<QRgb*>(bits + r.top() * stride) + r.left();
-        std::fill_n(const_cast<QRgb*>(first), r.width(), pixel);
+        auto* first = reinterpret_cast<QRgb*>(bits + r.top() * stride) + r.left();
+        std::fill_n(first, r.width(), pixel);
         const size_t bytes = size_t(r.width()) * sizeof(QRgb);
         for (int y = r.top() + 1; y <= r.bottom(); ++y)
             std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), first, bytes);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chart/chart_bar.h"
-#include "chart/text_measure.h"
+#include "chart/model/chart_bar.h"
+#include "chart/text/text_measure.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -45,7 +45,8 @@ struct YTick
     QRectF rect;
 };
 
-// Fixed spacing of the chart's furniture, in pixels at 96 dpi.
+// Fixed spacing of the chart's furniture, in logical pixels: it grows neither with the font nor
+// with the screen's resolution.
 struct ChartSpacing
 {
     double padding = 8;       // between the widget's edge and anything drawn

@@ -1,7 +1,7 @@
-#include "chart/chart_geometry.h"
+#include "chart/geometry/chart_geometry.h"
 
-#include "chart/axis_scale.h"
-#include "chart/label_thinning.h"
+#include "chart/geometry/axis_scale.h"
+#include "chart/geometry/label_thinning.h"
 
 #include <algorithm>
 #include <cmath>

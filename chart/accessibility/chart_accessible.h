@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chart/bars_change.h"
-#include "chart/chart_bar.h"
+#include "chart/model/bars_change.h"
+#include "chart/model/chart_bar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -70,7 +70,9 @@ public:
     // chart's barsEdited calls it while a bridge listens.
     void barsChanged(const loomvane::chart::BarsChange& change);
 
-    // For the cells.
+private:
+    // What the cells read of their table.
+    friend class ChartCellAccessible;
     static QString columnTitle(int column);
     QString cellText(int row, int column) const;
     QRect cellRect(int row, int column) const;
@@ -79,7 +81,6 @@ public:
     QString noticeText() const { return notice_; }
     const TChart& chart() const;
 
-private:
     const QList<loomvane::chart::Bar>* bars() const;
     QAccessibleInterface* noticeCell() const;
     // Gives every bar a fresh key when the rows no longer match the bars.

@@ -1,6 +1,6 @@
-#include "chart/chart_layer.h"
+#include "chart/painting/chart_layer.h"
 
-#include "chart/device_pixels.h"
+#include "chart/painting/device_pixels.h"
 
 #include <algorithm>
 
@@ -83,7 +83,6 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
         layer.end();
         image_ = std::move(image);
         key_ = std::move(key);
-        ++redraws_;
     }
     painter.save();
     painter.setWorldTransform(grid.deviceSpace(), true);

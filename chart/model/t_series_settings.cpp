@@ -1,16 +1,6 @@
-#include "chart/t_series_settings.h"
+#include "chart/model/t_series_settings.h"
 
 namespace loomvane {
-
-TChartBrush::TChartBrush(const QColor& color, QObject* parent) : QObject(parent), color_(color) {}
-
-void TChartBrush::setColor(const QColor& color)
-{
-    if (color == color_)
-        return;
-    color_ = color;
-    emit changed();
-}
 
 TMarksCallout::TMarksCallout(QObject* parent) : QObject(parent), brush_(new TCalloutBrush(this)) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/device_pixels.h"
+#include "chart/painting/device_pixels.h"
 
 #include <QColor>
 #include <QImage>
@@ -14,8 +14,8 @@ namespace loomvane::chart {
 // Solid fills of whole device pixels, for everything of the chart but its text. Where the
 // painter draws plainly onto a 32-bit image (as a window's backing store and most renders
 // are), the fills are written straight into its pixels: narrow bars cost Qt's fill a call per
-// scanline, and that is most of a frame. Anything else goes through the painter, with the
-// same pixels as the result.
+// scanline, and that is most of a frame (see painterImage for what that relies on). Anything
+// else goes through the painter, with the same pixels as the result.
 class DeviceCanvas
 {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_painter.h"
-#include "chart/prepared_texts.h"
+#include "chart/geometry/chart_geometry.h"
+#include "chart/painting/chart_painter.h"
+#include "chart/text/prepared_texts.h"
 
 #include <QFont>
 #include <QImage>
@@ -24,8 +24,6 @@ public:
                const QFont& font, const PreparedTexts* prepared);
     // Forgets the image, so the next paint draws the base again.
     void clear() { image_ = QImage(); }
-    // How often the base was drawn into the image (a test seam).
-    int redraws() const { return redraws_; }
 
 private:
     struct Key
@@ -41,7 +39,6 @@ private:
 
     QImage image_;
     Key key_;
-    int redraws_ = 0;
 };
 
 } // namespace loomvane::chart

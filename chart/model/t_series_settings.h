@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -9,22 +8,6 @@ namespace loomvane {
 // Small setting groups of a bar series, reachable by property paths such as "Marks.Visible".
 // Each that models a setting announces any change of it through changed(); the ones that
 // would change nothing drawn are declared only (see framework/layout_reader.h).
-
-// A fill colour (the chart's back wall).
-class TChartBrush : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY changed)
-public:
-    explicit TChartBrush(const QColor& color = Qt::black, QObject* parent = nullptr);
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
-signals:
-    void changed();
-
-private:
-    QColor color_;
-};
 
 // The fill of a value mark's callout; declared only, as this chart draws no marks.
 class TCalloutBrush : public QObject

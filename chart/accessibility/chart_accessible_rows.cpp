@@ -1,5 +1,5 @@
-#include "chart/chart_accessible.h"
-#include "chart/chart_cell_accessible.h"
+#include "chart/accessibility/chart_accessible.h"
+#include "chart/accessibility/chart_cell_accessible.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "chart/chart_palette.h"
+#include "chart/model/chart_palette.h"
 
 #include <algorithm>
 

@@ -1,14 +1,12 @@
-#include "chart/t_bar_series.h"
+#include "chart/model/t_bar_series.h"
 
-#include "chart/chart_palette.h"
+#include "chart/model/chart_palette.h"
+#include "chart/model/t_series_settings.h"
 #include "chart/t_chart.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <stdexcept>
-#include <string>
-#include <utility>
 
 namespace loomvane {
 
@@ -48,7 +46,7 @@ void TBarSeries::clear()
 void TBarSeries::removeAt(int index)
 {
     if (index < 0 || index >= count())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+        throw std::out_of_range(tr("List index out of bounds (%1)").arg(index).toStdString());
     bars_.removeAt(index);
     edited({BarsChange::Removed, index});
 }
@@ -56,7 +54,7 @@ void TBarSeries::removeAt(int index)
 int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
-        throw std::invalid_argument("A bar needs finite X and Y values");
+        throw std::invalid_argument(tr("A bar needs finite X and Y values").toStdString());
     auto at = bars_.end();
     switch (xValues_->order()) {
     case TChartValueList::loAscending:
@@ -71,8 +69,6 @@ int TBarSeries::addXY(double x, double y, const QString& label, quint32 color)
         break;
     }
     const auto index = at - bars_.begin();
-    if (std::exchange(failNextAdd_, false))
-        throw std::bad_alloc();
     bars_.insert(index, Bar{x, y, label, color});
     edited({BarsChange::Inserted, int(index)});
     return int(index);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/chart_geometry.h"
+#include "chart/geometry/chart_geometry.h"
 
 #include <QAccessibleInterface>
 #include <QRectF>

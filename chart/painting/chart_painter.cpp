@@ -1,7 +1,7 @@
-#include "chart/chart_painter.h"
+#include "chart/painting/chart_painter.h"
 
-#include "chart/device_canvas.h"
-#include "chart/device_pixels.h"
+#include "chart/painting/device_canvas.h"
+#include "chart/painting/device_pixels.h"
 
 #include <algorithm>
 #include <cmath>

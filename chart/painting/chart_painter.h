@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chart/chart_geometry.h"
-#include "chart/prepared_texts.h"
+#include "chart/geometry/chart_geometry.h"
+#include "chart/text/prepared_texts.h"
 
 #include <QColor>
 #include <QFont>

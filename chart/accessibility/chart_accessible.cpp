@@ -1,9 +1,10 @@
-#include "chart/chart_accessible.h"
+#include "chart/accessibility/chart_accessible.h"
 
-#include "chart/chart_cell_accessible.h"
-#include "chart/t_bar_series.h"
+#include "chart/accessibility/chart_cell_accessible.h"
+#include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace loomvane {
@@ -74,7 +75,7 @@ QString ChartAccessible::text(QAccessible::Text kind) const
 {
     switch (kind) {
     case QAccessible::Name:
-        return QStringLiteral("Bar chart");
+        return QCoreApplication::translate("ChartAccessible", "Bar chart");
     case QAccessible::Description:
         return describeChart(chart());
     case QAccessible::Value: {
@@ -186,11 +187,11 @@ QString ChartAccessible::columnTitle(int column)
 {
     switch (column) {
     case 0:
-        return QStringLiteral("Number");
+        return QCoreApplication::translate("ChartAccessible", "Number");
     case 1:
-        return QStringLiteral("Time");
+        return QCoreApplication::translate("ChartAccessible", "Time");
     case 2:
-        return QStringLiteral("Value");
+        return QCoreApplication::translate("ChartAccessible", "Value");
     default:
         return {};
     }
@@ -253,23 +254,27 @@ QVariant ChartAccessible::minimumValue() const
 
 QString describeBar(const Bar& bar)
 {
-    return QStringLiteral("Bar %1: %2 at %3.").arg(numberText(bar.x), numberText(bar.y), bar.label);
+    return QCoreApplication::translate("ChartAccessible", "Bar %1: %2 at %3.")
+        .arg(numberText(bar.x), numberText(bar.y), bar.label);
 }
 
 QString describeChart(const TChart& chart)
 {
     const TBarSeries* drawn = chart.seriesList().value(0);
     if (!drawn || drawn->count() == 0)
-        return QStringLiteral("No bars.");
+        return QCoreApplication::translate("ChartAccessible", "No bars.");
     const auto& bars = drawn->bars();
     const auto& latest = bars.back();
     const QString count =
-        bars.size() == 1 ? QStringLiteral("1 bar") : QStringLiteral("%1 bars").arg(bars.size());
+        bars.size() == 1
+            ? QCoreApplication::translate("ChartAccessible", "1 bar")
+            : QCoreApplication::translate("ChartAccessible", "%1 bars").arg(bars.size());
     const auto [first, last] = std::minmax_element(
         bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });
     const loomvane::chart::AxisRange values = chart.currentGeometry().yRange;
-    return QStringLiteral("%1; the latest is %2 at %3. Across: bars %4 to %5, %6 to %7. "
-                          "Up: values %8 to %9.")
+    return QCoreApplication::translate(
+               "ChartAccessible", "%1; the latest is %2 at %3. Across: bars %4 to %5, %6 to %7. "
+                                  "Up: values %8 to %9.")
         .arg(count, numberText(latest.y), latest.label, numberText(first->x), numberText(last->x),
              first->label, last->label, numberText(values.min), numberText(values.max));
 }

@@ -1,6 +1,6 @@
-#include "chart/chart_cell_accessible.h"
+#include "chart/accessibility/chart_cell_accessible.h"
 
-#include "chart/chart_accessible.h"
+#include "chart/accessibility/chart_accessible.h"
 #include "chart/t_chart.h"
 
 namespace loomvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/prepared_texts.h"
+#include "chart/text/prepared_texts.h"
 
 #include <QFontMetricsF>
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "chart/bars_change.h"
-#include "chart/chart_bar.h"
-#include "chart/t_series_settings.h"
+#include "chart/model/bars_change.h"
+#include "chart/model/chart_bar.h"
 
 #include <QColor>
 #include <QList>
@@ -12,12 +11,16 @@
 namespace loomvane {
 
 class TChart;
+class TChartValueList;
+class TSeriesGradient;
+class TSeriesMarks;
 
 // A series of bars in a chart: holds the bars and their labels, keeps them in X order when
 // asked to, and tells its chart of every change through its signals.
 class TBarSeries : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("chart/model/t_series_settings.h")
     Q_PROPERTY(TSeriesMarks* Marks READ marks CONSTANT)
     Q_PROPERTY(TSeriesGradient* Gradient READ gradient CONSTANT)
     Q_PROPERTY(TChartValueList* XValues READ xValues CONSTANT)
@@ -38,12 +41,10 @@ public:
     // Throws std::out_of_range, changing nothing, when index is not in 0..count()-1.
     void removeAt(int index);
     // Returns the new bar's index. With XValues.Order ascending (or descending) the bar goes
-    // behind the bars of equal X. Throws std::invalid_argument on a value that is not finite.
-    int addXY(double x, double y, const QString& label, quint32 color = DefaultColor);
+    // behind the bars of equal X. Throws std::invalid_argument on a value that is not finite,
+    // and std::bad_alloc when the bar cannot be stored; either changes nothing.
+    virtual int addXY(double x, double y, const QString& label, quint32 color = DefaultColor);
     const QList<Bar>& bars() const { return bars_; }
-    // Test seam: the next addXY throws std::bad_alloc, as when memory runs out while the bar
-    // is stored, and changes nothing.
-    void failNextAdd() { failNextAdd_ = true; }
 
     QColor seriesColor() const { return color_; }
     void setSeriesColor(const QColor& color);
@@ -70,7 +71,6 @@ private:
     TSeriesGradient* gradient_;
     TChartValueList* xValues_;
     TChartValueList* yValues_;
-    bool failNextAdd_ = false;
 };
 
 } // namespace loomvane
