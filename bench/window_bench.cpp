@@ -10,7 +10,7 @@
 // window's whole picture, and its tick (the next bar's time into its label) with repaint.
 
 #include "floor_window.h"
-#include "framework/application.h"
+#include "framework/application/application.h"
 #include "runtime/clock.h"
 #include "runtime/format_settings.h"
 #include "runtime/random.h"

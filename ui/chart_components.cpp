@@ -1,6 +1,6 @@
 #include "chart/chart_accessible.h"
-#include "framework/component_registry.h"
-#include "framework/exceptions.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/component_registry.h"
 #include "ui/unit1.h"
 
 namespace loomvane {

@@ -2,10 +2,10 @@
 
 #include "chart/t_bar_series.h"
 #include "chart/t_chart.h"
-#include "framework/button.h"
-#include "framework/form.h"
-#include "framework/label.h"
-#include "framework/timer.h"
+#include "framework/controls/button.h"
+#include "framework/controls/label.h"
+#include "framework/controls/timer.h"
+#include "framework/form/form.h"
 
 #include <QtGlobal>
 

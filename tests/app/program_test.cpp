@@ -1,8 +1,8 @@
 #include "app/program.h"
 #include "app/scale_factor_check.h"
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/form.h"
+#include "framework/application/application.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/form/form.h"
 #include "runtime/random.h"
 #include "ui/unit1.h"
 

@@ -1,7 +1,7 @@
 #include "chart/t_bar_series.h"
 #include "chart/t_chart.h"
-#include "framework/exceptions.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_reader.h"
 
 #include <QMetaEnum>
 #include <functional>

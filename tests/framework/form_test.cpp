@@ -1,5 +1,5 @@
 #include "events.h"
-#include "framework/form_scaling.h"
+#include "framework/form/form_scaling.h"
 #include "printers.h"
 #include "ui/unit1.h"
 

@@ -1,5 +1,5 @@
-#include "framework/exceptions.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_reader.h"
 #include "printers.h"
 #include "read_error.h"
 #include "test_components.h"

@@ -1,6 +1,6 @@
 #include "events.h"
-#include "framework/exceptions.h"
-#include "framework/timer.h"
+#include "framework/controls/timer.h"
+#include "framework/exceptions/exceptions.h"
 #include "printers.h"
 
 #include <QTest>

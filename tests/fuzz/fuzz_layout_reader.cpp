@@ -1,6 +1,6 @@
-#include "framework/exceptions.h"
-#include "framework/form.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/form/form.h"
+#include "framework/layout/layout_reader.h"
 #include "ui/unit1.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 
 #include "bar_label.h"
 #include "feed/bar_feed.h"
-#include "framework/application.h"
+#include "framework/application/application.h"
 #include "resident_memory.h"
 #include "runtime/format_settings.h"
 #include "ui/unit1.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/application.h"
+#include "framework/application/application.h"
 #include "runtime/clock.h"
 #include "runtime/format_settings.h"
 #include "ui/unit1.h"

@@ -1,5 +1,5 @@
-#include "framework/exceptions.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_reader.h"
 #include "tests/support/main_window.h"
 #include "ui/unit1.h"
 
