@@ -8,7 +8,7 @@ TTimer::TTimer(QObject* owner) : QObject(owner)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &TTimer::tick);
-    update(); // a new timer is on
+    applyState(); // a new timer is on
 }
 
 void TTimer::setEnabled(bool on)
@@ -16,7 +16,7 @@ void TTimer::setEnabled(bool on)
     if (on == enabled_)
         return;
     enabled_ = on;
-    update();
+    applyState();
 }
 
 void TTimer::setInterval(int milliseconds)
@@ -25,7 +25,17 @@ void TTimer::setInterval(int milliseconds)
     if (milliseconds == interval_)
         return;
     interval_ = milliseconds;
-    update();
+    applyState();
+}
+
+void TTimer::writeEnabled(bool on) noexcept
+{
+    keepWriteError([&] { setEnabled(on); });
+}
+
+void TTimer::writeInterval(int milliseconds) noexcept
+{
+    keepWriteError([&] { setInterval(milliseconds); });
 }
 
 void TTimer::tick()
@@ -33,18 +43,20 @@ void TTimer::tick()
     onTimer_.fire(this);
 }
 
-void TTimer::update()
+bool TTimer::startCounting(int milliseconds)
+{
+    timer_.start(milliseconds);
+    // QObject::startTimer gives id 0 when the event dispatcher has no timer left.
+    return timer_.timerId() > 0;
+}
+
+void TTimer::applyState()
 {
     if (!enabled_ || interval_ == 0) {
         timer_.stop();
         return;
     }
-    const bool fail = failNextStart_;
-    failNextStart_ = false;
-    if (!fail)
-        timer_.start(interval_);
-    // QObject::startTimer gives id 0 when the event dispatcher has no timer left.
-    if (fail || timer_.timerId() <= 0) {
+    if (!startCounting(interval_)) {
         timer_.stop();
         enabled_ = false;
         throw EOutOfResources(QStringLiteral("Not enough timers available"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controls/notify_event.h"
+#include "framework/exceptions/write_errors.h"
 
 #include <QObject>
 #include <QTimer>
@@ -9,11 +10,12 @@ namespace loomvane {
 
 // A message-driven timer: while Enabled it fires OnTimer every Interval milliseconds.
 // Switching it on when it is already on leaves its period alone; Interval 0 means no ticks.
-class TTimer : public QObject
+// Written as a property, a start that fails is kept for takeWriteError() instead of thrown.
+class TTimer : public QObject, public WriteErrors
 {
     Q_OBJECT
-    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
-    Q_PROPERTY(int Interval READ interval WRITE setInterval)
+    Q_PROPERTY(bool Enabled READ isEnabled WRITE writeEnabled)
+    Q_PROPERTY(int Interval READ interval WRITE writeInterval)
     Q_PROPERTY(loomvane::NotifyEvent OnTimer READ onTimer WRITE setOnTimer)
 
 public:
@@ -38,17 +40,19 @@ public:
     bool isCounting() const { return timer_.isActive(); }
     int remainingTime() const { return timer_.remainingTime(); }
 
-    // Test seam: the next attempt to start this timer fails as if the system had no timer
-    // left.
-    void failNextStart() { failNextStart_ = true; }
+protected:
+    // Starts the Qt timer with that period; false when the system has no timer left.
+    virtual bool startCounting(int milliseconds);
 
 private:
-    void update();
+    void writeEnabled(bool on) noexcept;
+    void writeInterval(int milliseconds) noexcept;
+    // Starts or stops the Qt timer after Enabled or Interval changed.
+    void applyState();
 
     QTimer timer_;
     bool enabled_ = true;
     int interval_ = DefaultInterval;
-    bool failNextStart_ = false;
     NotifyEvent onTimer_;
 };
 

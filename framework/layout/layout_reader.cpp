@@ -2,6 +2,7 @@
 
 #include "framework/controls/notify_event.h"
 #include "framework/exceptions/exceptions.h"
+#include "framework/exceptions/write_errors.h"
 #include "framework/form/form.h"
 #include "framework/layout/component_registry.h"
 #include "framework/layout/layout_parser.h"
@@ -193,13 +194,17 @@ private:
         const QVariant value = type == QMetaType::fromType<NotifyEvent>()
                                    ? QVariant::fromValue(handler(setting))
                                    : layoutVariant(setting.value, property, setting.path);
-        bool written = false;
-        try {
-            written = property.write(target, value);
-        } catch (const Exception& e) {
-            // A timer that cannot start says so from its setter.
-            fail(setting.line,
-                 QStringLiteral("%1 of %2: %3").arg(setting.path, node.className, e.message()));
+        const bool written = property.write(target, value);
+        // A timer that cannot start keeps its error for us (see write_errors.h).
+        if (auto* errors = dynamic_cast<WriteErrors*>(target)) {
+            if (const std::exception_ptr error = errors->takeWriteError()) {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const Exception& e) {
+                    fail(setting.line, QStringLiteral("%1 of %2: %3")
+                                           .arg(setting.path, node.className, e.message()));
+                }
+            }
         }
         if (!written)
             fail(setting.line,

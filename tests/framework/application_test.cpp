@@ -5,6 +5,7 @@
 #include "printers.h"
 #include "runtime/format_settings.h"
 #include "test_components.h"
+#include "tests/support/starved_timer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,6 +92,7 @@ protected:
     }
 
     TApplication app;
+    StarvedTimers starvedTimers; // before the form: its Timer1 can fail to start
     TTestForm* form = nullptr;
 };
 
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Application, TimerThatCannotStartShowsNotEnoughTimersAvailable)
 {
     form->onCall = [&](const QString&) { form->Timer1->setEnabled(true); };
-    form->Timer1->failNextStart();
+    starved(form->Timer1).failNextStart();
     form->Button1->click();
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);

@@ -3,6 +3,7 @@
 #include "printers.h"
 #include "read_error.h"
 #include "test_components.h"
+#include "tests/support/starved_timer.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -327,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayoutReaderSetter, ATimerThatCannotStartIsAnErrorNamingTheLine)
 {
-    TTimer timer;
+    StarvedTimer timer;
     timer.setEnabled(false);
     timer.failNextStart();
     EXPECT_EQ(readError(timer, "object Timer1: TTimer\n  Enabled = True\nend\n"),

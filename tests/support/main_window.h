@@ -3,6 +3,7 @@
 #include "framework/application/application.h"
 #include "runtime/clock.h"
 #include "runtime/format_settings.h"
+#include "tests/support/starved_timer.h"
 #include "ui/unit1.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,7 @@ protected:
         return app->currentMessageBox() == nullptr;
     }
 
+    test::StarvedTimers starvedTimers; // before the form: its Timer1 can be made to fail to start
     TApplication* app = nullptr;
     TForm1* form = nullptr;
 };

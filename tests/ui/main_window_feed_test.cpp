@@ -72,7 +72,7 @@ TEST_F(MainWindowFeed, TimerThatCannotStartShowsTheErrorAfterTheReset)
     click(form->Button1);
     ticks(3);
     click(form->Button2);
-    form->Timer1->failNextStart();
+    test::starved(form->Timer1).failNextStart();
     click(form->Button1);
 
     QMessageBox* box = waitForBox();
