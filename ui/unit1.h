@@ -7,6 +7,7 @@
 #include "framework/controls/timer.h"
 #include "framework/form/form.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 
 namespace loomvane {
@@ -47,7 +48,13 @@ public slots:
     void Button2Click(QObject* Sender);
     void Timer1Timer(QObject* Sender);
 
+protected:
+    // The time a new bar is labelled with: the system's clock.
+    virtual QDateTime now() const;
+
 private:
+    struct Clock;
+
     qint32 Counter = 0;
 };
 

@@ -276,18 +276,16 @@ TEST_F(Application, SecondErrorWaitsForTheFirstBoxAndRepeatsAreDropped)
 
 TEST_F(Application, LocaleChangeReadsTheFormatSettingsAgain)
 {
-    int reads = 0;
-    setSystemLocaleProvider([&] {
-        ++reads;
-        return QLocale::c();
-    });
+    QLocale::setDefault(QLocale(QLocale::German)); // time format "HH:mm"
+    readFormatSettings();
+    QLocale::setDefault(QLocale(QLocale::Finnish)); // time format "H.mm"
     QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    EXPECT_EQ(reads, 1);
-    // The same event sent to a widget is not the system's announcement.
+    // The event sent to a widget is not the system's announcement.
     QCoreApplication::sendEvent(form, &change);
-    EXPECT_EQ(reads, 1);
-    setSystemLocaleProvider({});
+    EXPECT_EQ(formatSettings().timeSeparator, QStringLiteral(":"));
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    EXPECT_EQ(formatSettings().timeSeparator, QStringLiteral("."));
+    QLocale::setDefault(QLocale::system());
     readFormatSettings();
 }
 

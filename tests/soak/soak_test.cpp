@@ -142,7 +142,7 @@ public:
     void useLocale(int index)
     {
         const QLocale locale(QString::fromLatin1(locales[std::size_t(index)]));
-        setSystemLocaleProvider([locale] { return locale; });
+        QLocale::setDefault(locale);
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
         separators_[index] = formatSettings().timeSeparator;

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        setSystemLocaleProvider([this] { return userLocale; });
+        QLocale::setDefault(userLocale);
         readFormatSettings();
     }
 
@@ -91,7 +91,7 @@ TEST_F(MainWindowFeed, LocaleChangeAnnouncedMidRunChangesOnlyTheNextLabels)
 {
     click(form->Button1);
     ticks(1);
-    userLocale = QLocale(QLocale::Finnish); // time format "H.mm"
+    QLocale::setDefault(QLocale(QLocale::Finnish)); // time format "H.mm"
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     ticks(1);
