@@ -93,13 +93,6 @@ TApplication* TApplication::instance()
     return theApplication;
 }
 
-void TApplication::setTitle(const QString& title)
-{
-    title_ = title;
-    if (TForm* form = mainForm())
-        showTitleOnDesktop(*form, title_);
-}
-
 void TApplication::setIcon(const QIcon& icon)
 {
     icon_ = icon;

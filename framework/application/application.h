@@ -31,10 +31,9 @@ public:
 
     static TApplication* instance();
 
-    // From the executable's file name unless set; the caption of error boxes and, on the
-    // desktop, the application's name (desktop_title.h).
+    // From the executable's file name; the caption of error boxes and, on the desktop, the
+    // application's name (desktop_title.h).
     QString title() const { return title_; }
-    void setTitle(const QString& title);
     // Every window's icon (and so the taskbar's).
     QIcon icon() const { return icon_; }
     void setIcon(const QIcon& icon);

@@ -2,6 +2,7 @@
 
 #include "framework/form/form.h"
 #include "framework/form/form_accessible.h"
+#include "framework/form/parent_widget.h"
 
 #include <QKeyEvent>
 

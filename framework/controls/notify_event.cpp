@@ -1,5 +1,6 @@
 #include "framework/controls/notify_event.h"
 
+#include "framework/controls/direct_call.h"
 #include "framework/exceptions/exception_report.h"
 
 #include <QMetaMethod>
@@ -12,11 +13,6 @@ NotifyEvent::NotifyEvent(QObject* receiver, int methodIndex)
 }
 
 NotifyEvent::NotifyEvent(std::function<void(QObject*)> handler) : function_(std::move(handler)) {}
-
-bool NotifyEvent::isBound() const
-{
-    return function_ ? true : (!receiver_.isNull() && methodIndex_ >= 0);
-}
 
 void NotifyEvent::fire(QObject* sender) const noexcept
 {
@@ -35,16 +31,13 @@ void NotifyEvent::call(QObject* sender) const
     QObject* receiver = receiver_.data();
     if (!receiver || methodIndex_ < 0)
         return;
-    // Straight into the receiver's moc code: the handler runs below our own frames only, so
-    // what it throws never unwinds through QMetaMethod::invoke inside Qt.
-    void* args[] = {nullptr, &sender};
-    receiver->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex_, args);
+    callMethodDirectly(*receiver, methodIndex_, sender);
 }
 
 bool operator==(const NotifyEvent& a, const NotifyEvent& b)
 {
     if (a.function_ || b.function_)
-        return false;
+        return &a == &b;
     return a.receiver_ == b.receiver_ && a.methodIndex_ == b.methodIndex_;
 }
 

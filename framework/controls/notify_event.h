@@ -17,14 +17,12 @@ public:
     NotifyEvent(QObject* receiver, int methodIndex);
     explicit NotifyEvent(std::function<void(QObject*)> handler);
 
-    bool isBound() const;
-
     // Calls the handler through the guard: nothing it throws leaves this function. A handler
     // may rebind or clear the very event that called it.
     void fire(QObject* sender) const noexcept;
 
-    // Bound to the same method of the same receiver (a bound function equals nothing else,
-    // which is all Q_PROPERTY's MEMBER needs to tell a change).
+    // Bound to the same method of the same receiver. Functions cannot be compared, so an event
+    // bound to one equals only itself, which is all Q_PROPERTY's MEMBER needs to tell a change.
     friend bool operator==(const NotifyEvent& a, const NotifyEvent& b);
 
     // The method index a layout handler name resolves to in receiver, or -1.

@@ -6,6 +6,7 @@
 #include "framework/form/form_content.h"
 #include "framework/form/form_scaling.h"
 #include "framework/form/form_scroll_area.h"
+#include "framework/form/parent_widget.h"
 #include "framework/layout/layout_reader.h"
 
 #include <QCloseEvent>
@@ -184,18 +185,12 @@ void TForm::applyPalette()
     if (!color_.isSystem())
         palette.setColor(QPalette::Window, color_.resolve(palette));
     const TColor text = font_->color();
-    if (!text.isSystem())
-        palette.setColor(QPalette::WindowText, text.resolve(palette));
-    else if (text.role() != QPalette::WindowText)
+    // Only the text's own role needs no entry.
+    if (!text.isSystem() || text.role() != QPalette::WindowText)
         palette.setColor(QPalette::WindowText, text.resolve(palette));
     setPalette(palette);
     setBackgroundRole(color_.isSystem() ? color_.role() : QPalette::Window);
     setAutoFillBackground(true);
-}
-
-void TForm::readLayout(QByteArrayView text)
-{
-    loomvane::readLayout(*this, text);
 }
 
 void TForm::readLayoutResource(const QString& path)

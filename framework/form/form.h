@@ -3,7 +3,6 @@
 #include "framework/controls/color.h"
 #include "framework/controls/font.h"
 
-#include <QByteArrayView>
 #include <QRect>
 #include <QWidget>
 
@@ -66,9 +65,8 @@ public:
     QWidget* clientArea() const;
     QScrollArea* scrollArea() const;
 
-    // Reads a layout description into this form (see layout_reader.h); what it cannot read
-    // is an Exception naming the line, and the form is left as it was.
-    void readLayout(QByteArrayView text);
+    // Reads a layout resource into this form (see layout_reader.h); what it cannot read is an
+    // Exception naming the line, and the form is left as it was.
     void readLayoutResource(const QString& path);
     // Called by the layout reader once every component is in place: scales to the screen.
     void layoutLoaded();
@@ -97,9 +95,5 @@ private:
     bool scaled_ = true;
     bool autoScroll_ = true;
 };
-
-// The widget a control made for owner goes into: a form's client area, the owner itself if
-// it is a widget, else nothing. Component factories use it.
-QWidget* parentWidgetFor(QObject* owner);
 
 } // namespace loomvane

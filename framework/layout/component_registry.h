@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/form/parent_widget.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -17,14 +19,6 @@ void registerComponentClass(const QString& className, ComponentFactory factory);
 ComponentFactory componentFactory(const QString& className);
 
 // A factory for a widget class T constructible from its parent widget (see parentWidgetFor).
-template <class T> ComponentFactory widgetFactory();
-
-} // namespace loomvane
-
-#include "framework/form/form.h"
-
-namespace loomvane {
-
 template <class T> ComponentFactory widgetFactory()
 {
     return [](QObject* owner) -> QObject* {

@@ -4,6 +4,7 @@
 #include "framework/exceptions/exceptions.h"
 #include "framework/exceptions/write_errors.h"
 #include "framework/form/form.h"
+#include "framework/form/parent_widget.h"
 #include "framework/layout/component_registry.h"
 #include "framework/layout/layout_parser.h"
 #include "framework/layout/layout_values.h"
