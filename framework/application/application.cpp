@@ -10,6 +10,7 @@
 #include "runtime/format_settings.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QMessageBox>
@@ -58,7 +59,8 @@ protected:
 TApplication::TApplication()
 {
     if (theApplication)
-        throw Exception(QStringLiteral("There is already an application object"));
+        throw Exception(
+            QCoreApplication::translate("TApplication", "There is already an application object"));
     if (!QCoreApplication::instance()) {
         argv0_ = QFile::encodeName(executableFilePath());
         if (argv0_.isEmpty())
@@ -67,7 +69,8 @@ TApplication::TApplication()
         leaveDesktopScalingToForms();
         ownQApplication_ = std::make_unique<GuardedQApplication>(argc_, argv_);
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        throw Exception(QStringLiteral("The application object needs a widget application"));
+        throw Exception(QCoreApplication::translate(
+            "TApplication", "The application object needs a widget application"));
     }
     // Only the main form's close ends the program (terminate()); an error box closing while
     // no other window shows must not.
@@ -160,7 +163,8 @@ std::unique_ptr<QApplication> TApplication::releaseQApplication()
 
 void showApplicationError(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+    QMessageBox box(QMessageBox::Critical,
+                    QCoreApplication::translate("TApplication", "Application Error"),
                     errorBoxText(message), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

@@ -59,7 +59,7 @@ void TTimer::applyState()
     if (!startCounting(interval_)) {
         timer_.stop();
         enabled_ = false;
-        throw EOutOfResources(QStringLiteral("Not enough timers available"));
+        throw EOutOfResources(tr("Not enough timers available"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "framework/application/application.h"
 #include "framework/exceptions/exceptions.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -19,14 +20,15 @@ EscapedError describeCurrentException() noexcept
         } catch (const Exception& e) {
             return {false, e.message()};
         } catch (const std::bad_alloc&) {
-            return {false, QStringLiteral("Out of memory")};
+            return {false, QCoreApplication::translate("ExceptionReport", "Out of memory")};
         } catch (const std::exception& e) {
             return {false, QString::fromUtf8(e.what())};
         } catch (...) {
-            return {false, QStringLiteral("Unknown exception")};
+            return {false, QCoreApplication::translate("ExceptionReport", "Unknown exception")};
         }
     } catch (...) {
-        // Building the message itself failed (no memory left for it).
+        // Building the message itself failed (no memory left for it): a literal needs none,
+        // where a translation would.
         return {false, QStringLiteral("Out of memory")};
     }
 }

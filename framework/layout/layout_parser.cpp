@@ -2,13 +2,14 @@
 
 #include "framework/exceptions/exceptions.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace loomvane {
 
 QString lineMessage(int line, const QString& message)
 {
-    return QStringLiteral("line %1: %2").arg(line).arg(message);
+    return QCoreApplication::translate("LayoutParser", "line %1: %2").arg(line).arg(message);
 }
 
 namespace {
@@ -66,7 +67,8 @@ public:
             token.text = c;
             return token;
         }
-        fail(QStringLiteral("unexpected character %1").arg(describe(c)));
+        fail(QCoreApplication::translate("LayoutParser", "unexpected character %1")
+                 .arg(describe(c)));
     }
 
 private:
@@ -114,13 +116,13 @@ private:
         for (; pos_ < text_.size() && isDigit(text_[pos_]); ++pos_) {
             const int d = text_[pos_].unicode() - u'0';
             if (value > (limit - d) / 10)
-                fail(QStringLiteral("number too large"));
+                fail(QCoreApplication::translate("LayoutParser", "number too large"));
             value = value * 10 + d;
         }
         // Whole numbers only: 1.5 or 12ab is one malformed word, not a number and a name.
         if (pos_ < text_.size() &&
             (isAsciiLetter(text_[pos_]) || isDigit(text_[pos_]) || text_[pos_] == u'.'))
-            fail(QStringLiteral("malformed number"));
+            fail(QCoreApplication::translate("LayoutParser", "malformed number"));
         token.kind = Token::Integer;
         token.integer = negative ? -value : value;
         return token;
@@ -132,7 +134,7 @@ private:
         QString text;
         for (;;) {
             if (pos_ >= text_.size() || text_[pos_] == u'\n')
-                fail(QStringLiteral("unterminated string"));
+                fail(QCoreApplication::translate("LayoutParser", "unterminated string"));
             const QChar c = text_[pos_++];
             if (c != u'\'') {
                 text += c;
@@ -161,10 +163,11 @@ public:
     LayoutObject layout()
     {
         if (current_.kind == Token::End)
-            fail(QStringLiteral("the layout is empty"));
+            fail(QCoreApplication::translate("LayoutParser", "the layout is empty"));
         LayoutObject root = object(1);
         if (current_.kind != Token::End)
-            fail(QStringLiteral("unexpected %1 after the last 'end'").arg(spell(current_)));
+            fail(QCoreApplication::translate("LayoutParser", "unexpected %1 after the last 'end'")
+                     .arg(spell(current_)));
         return root;
     }
 
@@ -190,13 +193,13 @@ private:
     {
         switch (token.kind) {
         case Token::End:
-            return QStringLiteral("end of text");
+            return QCoreApplication::translate("LayoutParser", "end of text");
         case Token::Identifier:
             return QStringLiteral("'%1'").arg(token.text);
         case Token::Integer:
-            return QStringLiteral("number");
+            return QCoreApplication::translate("LayoutParser", "number");
         case Token::String:
-            return QStringLiteral("string");
+            return QCoreApplication::translate("LayoutParser", "string");
         case Token::Symbol:
             return QStringLiteral("'%1'").arg(token.text);
         }
@@ -206,7 +209,8 @@ private:
     QString identifier(const QString& what)
     {
         if (current_.kind != Token::Identifier || isKeyword(u"object") || isKeyword(u"end"))
-            fail(QStringLiteral("expected %1, found %2").arg(what, spell(current_)));
+            fail(QCoreApplication::translate("LayoutParser", "expected %1, found %2")
+                     .arg(what, spell(current_)));
         QString text = current_.text;
         advance();
         return text;
@@ -215,7 +219,7 @@ private:
     void expectSymbol(char16_t symbol, const QString& context)
     {
         if (!isSymbol(symbol))
-            fail(QStringLiteral("expected '%1' %2, found %3")
+            fail(QCoreApplication::translate("LayoutParser", "expected '%1' %2, found %3")
                      .arg(QChar(symbol), context, spell(current_)));
         advance();
     }
@@ -223,17 +227,20 @@ private:
     LayoutObject object(int depth)
     {
         if (!isKeyword(u"object"))
-            fail(QStringLiteral("expected 'object', found %1").arg(spell(current_)));
+            fail(QCoreApplication::translate("LayoutParser", "expected 'object', found %1")
+                     .arg(spell(current_)));
         if (depth > MaxLayoutDepth)
-            fail(QStringLiteral("objects nested more than %1 deep").arg(MaxLayoutDepth));
+            fail(QCoreApplication::translate("LayoutParser", "objects nested more than %1 deep")
+                     .arg(MaxLayoutDepth));
         if (++objects_ > MaxLayoutObjects)
-            fail(QStringLiteral("more than %1 objects").arg(MaxLayoutObjects));
+            fail(QCoreApplication::translate("LayoutParser", "more than %1 objects")
+                     .arg(MaxLayoutObjects));
         LayoutObject result;
         result.line = current_.line;
         advance();
-        result.name = identifier(QStringLiteral("an object name"));
-        expectSymbol(u':', QStringLiteral("after the object name"));
-        result.className = identifier(QStringLiteral("a class name"));
+        result.name = identifier(QCoreApplication::translate("LayoutParser", "an object name"));
+        expectSymbol(u':', QCoreApplication::translate("LayoutParser", "after the object name"));
+        result.className = identifier(QCoreApplication::translate("LayoutParser", "a class name"));
         for (;;) {
             if (isKeyword(u"end")) {
                 advance();
@@ -243,15 +250,17 @@ private:
                 result.children.push_back(object(depth + 1));
             } else if (current_.kind == Token::Identifier) {
                 if (!result.children.empty())
-                    fail(QStringLiteral("settings of %1 must come before its nested objects")
+                    fail(QCoreApplication::translate(
+                             "LayoutParser", "settings of %1 must come before its nested objects")
                              .arg(result.name));
                 result.settings.push_back(setting());
             } else if (current_.kind == Token::End) {
-                fail(QStringLiteral("'end' missing for %1 (line %2)")
+                fail(QCoreApplication::translate("LayoutParser", "'end' missing for %1 (line %2)")
                          .arg(result.name)
                          .arg(result.line));
             } else {
-                fail(QStringLiteral("expected a setting, 'object' or 'end', found %1")
+                fail(QCoreApplication::translate("LayoutParser",
+                                                 "expected a setting, 'object' or 'end', found %1")
                          .arg(spell(current_)));
             }
         }
@@ -261,13 +270,15 @@ private:
     {
         LayoutSetting result;
         result.line = current_.line;
-        result.path = identifier(QStringLiteral("a setting name"));
+        result.path = identifier(QCoreApplication::translate("LayoutParser", "a setting name"));
         while (isSymbol(u'.')) {
             advance();
             result.path += u'.';
-            result.path += identifier(QStringLiteral("a setting name after '.'"));
+            result.path +=
+                identifier(QCoreApplication::translate("LayoutParser", "a setting name after '.'"));
         }
-        expectSymbol(u'=', QStringLiteral("after '%1'").arg(result.path));
+        expectSymbol(u'=',
+                     QCoreApplication::translate("LayoutParser", "after '%1'").arg(result.path));
         result.value = value();
         return result;
     }
@@ -286,7 +297,8 @@ private:
             result.text = current_.text;
             break;
         default:
-            fail(QStringLiteral("expected a value, found %1").arg(spell(current_)));
+            fail(QCoreApplication::translate("LayoutParser", "expected a value, found %1")
+                     .arg(spell(current_)));
         }
         advance();
         return result;
@@ -298,7 +310,7 @@ private:
             LayoutValue result;
             result.kind = LayoutValue::Identifier;
             result.line = current_.line;
-            result.text = identifier(QStringLiteral("a value"));
+            result.text = identifier(QCoreApplication::translate("LayoutParser", "a value"));
             return result;
         }
         if (isSymbol(u'['))
@@ -322,13 +334,14 @@ private:
             LayoutValue item;
             item.kind = LayoutValue::Identifier;
             item.line = current_.line;
-            item.text = identifier(QStringLiteral("a name in the set"));
+            item.text =
+                identifier(QCoreApplication::translate("LayoutParser", "a name in the set"));
             result.items.push_back(std::move(item));
             if (isSymbol(u']')) {
                 advance();
                 return result;
             }
-            expectSymbol(u',', QStringLiteral("or ']' in the set"));
+            expectSymbol(u',', QCoreApplication::translate("LayoutParser", "or ']' in the set"));
         }
     }
 
@@ -340,7 +353,9 @@ private:
         advance();
         while (!isSymbol(u')')) {
             if (current_.kind == Token::End)
-                fail(QStringLiteral("')' missing for the list of line %1").arg(result.line));
+                fail(QCoreApplication::translate("LayoutParser",
+                                                 "')' missing for the list of line %1")
+                         .arg(result.line));
             result.items.push_back(scalar());
         }
         advance();

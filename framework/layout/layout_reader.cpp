@@ -9,6 +9,7 @@
 #include "framework/layout/layout_parser.h"
 #include "framework/layout/layout_values.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QMetaProperty>
@@ -75,7 +76,8 @@ public:
     {
         try {
             if (layout.className != rootClass_)
-                fail(layout.line, QStringLiteral("the layout describes a %1, not a %2")
+                fail(layout.line, QCoreApplication::translate("LayoutReader",
+                                                              "the layout describes a %1, not a %2")
                                       .arg(layout.className, rootClass_));
             root_.setObjectName(layout.name);
             applySettings(root_, layout);
@@ -98,10 +100,13 @@ private:
     void create(const LayoutObject& node, QObject* owner)
     {
         if (names_.contains(node.name))
-            fail(node.line, QStringLiteral("a second component named '%1'").arg(node.name));
+            fail(node.line,
+                 QCoreApplication::translate("LayoutReader", "a second component named '%1'")
+                     .arg(node.name));
         const ComponentFactory factory = componentFactory(node.className);
         if (!factory)
-            fail(node.line, QStringLiteral("unknown class '%1'").arg(node.className));
+            fail(node.line, QCoreApplication::translate("LayoutReader", "unknown class '%1'")
+                                .arg(node.className));
         QObject* component = nullptr;
         try {
             component = factory(owner);
@@ -109,13 +114,15 @@ private:
             fail(node.line, e.message());
         }
         if (!component)
-            fail(node.line, QStringLiteral("a %1 cannot be placed in %2")
-                                .arg(node.className, owner->objectName()));
+            fail(node.line,
+                 QCoreApplication::translate("LayoutReader", "a %1 cannot be placed in %2")
+                     .arg(node.className, owner->objectName()));
         if (!isOwnedBy(component, &root_)) {
             if (!component->parent())
                 delete component;
-            fail(node.line, QStringLiteral("the %1 made is not owned by %2")
-                                .arg(node.className, root_.objectName()));
+            fail(node.line,
+                 QCoreApplication::translate("LayoutReader", "the %1 made is not owned by %2")
+                     .arg(node.className, root_.objectName()));
         }
         created_.emplace_back(component);
         component->setObjectName(node.name);
@@ -136,10 +143,12 @@ private:
         const QMetaType type = field.metaType();
         if (!(type.flags() & QMetaType::PointerToQObject) || !field.isWritable())
             fail(node.line,
-                 QStringLiteral("'%1' of %2 is not a component field").arg(node.name, rootClass_));
+                 QCoreApplication::translate("LayoutReader", "'%1' of %2 is not a component field")
+                     .arg(node.name, rootClass_));
         if (type.metaObject() && !component.metaObject()->inherits(type.metaObject()))
-            fail(node.line, QStringLiteral("field '%1' of %2 cannot hold a %3")
-                                .arg(node.name, rootClass_, node.className));
+            fail(node.line,
+                 QCoreApplication::translate("LayoutReader", "field '%1' of %2 cannot hold a %3")
+                     .arg(node.name, rootClass_, node.className));
         setField(field, &component);
         fields_.push_back(field);
     }
@@ -161,7 +170,8 @@ private:
         const QStringList segments = setting.path.split(u'.');
         const auto unknown = [&] {
             fail(setting.line,
-                 QStringLiteral("unknown setting '%1' of %2").arg(setting.path, node.className));
+                 QCoreApplication::translate("LayoutReader", "unknown setting '%1' of %2")
+                     .arg(setting.path, node.className));
         };
         QObject* target = &object;
         for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
@@ -170,8 +180,9 @@ private:
                 unknown();
             target = group.read(target).value<QObject*>();
             if (!target)
-                fail(setting.line, QStringLiteral("'%1' of %2 holds nothing to set")
-                                       .arg(segments.first(i + 1).join(u'.'), node.className));
+                fail(setting.line,
+                     QCoreApplication::translate("LayoutReader", "'%1' of %2 holds nothing to set")
+                         .arg(segments.first(i + 1).join(u'.'), node.className));
         }
         const QMetaProperty property = findSetting(*target, segments.back());
         if (!property.isValid()) {
@@ -187,11 +198,13 @@ private:
         }
         const QMetaType type = property.metaType();
         if (type.flags() & QMetaType::PointerToQObject)
-            fail(setting.line, QStringLiteral("'%1' of %2 is a group of settings")
-                                   .arg(setting.path, node.className));
+            fail(setting.line,
+                 QCoreApplication::translate("LayoutReader", "'%1' of %2 is a group of settings")
+                     .arg(setting.path, node.className));
         if (!property.isWritable())
-            fail(setting.line, QStringLiteral("setting '%1' of %2 cannot be changed")
-                                   .arg(setting.path, node.className));
+            fail(setting.line,
+                 QCoreApplication::translate("LayoutReader", "setting '%1' of %2 cannot be changed")
+                     .arg(setting.path, node.className));
         const QVariant value = type == QMetaType::fromType<NotifyEvent>()
                                    ? QVariant::fromValue(handler(setting))
                                    : layoutVariant(setting.value, property, setting.path);
@@ -202,14 +215,15 @@ private:
                 try {
                     std::rethrow_exception(error);
                 } catch (const Exception& e) {
-                    fail(setting.line, QStringLiteral("%1 of %2: %3")
+                    fail(setting.line, QCoreApplication::translate("LayoutReader", "%1 of %2: %3")
                                            .arg(setting.path, node.className, e.message()));
                 }
             }
         }
         if (!written)
             fail(setting.line,
-                 QStringLiteral("'%1' of %2 cannot take that value (it is a %3)")
+                 QCoreApplication::translate("LayoutReader",
+                                             "'%1' of %2 cannot take that value (it is a %3)")
                      .arg(setting.path, node.className, QString::fromLatin1(type.name())));
     }
 
@@ -217,11 +231,14 @@ private:
     {
         const LayoutValue& value = setting.value;
         if (value.kind != LayoutValue::Identifier)
-            fail(value.line, QStringLiteral("'%1' needs a handler name").arg(setting.path));
+            fail(value.line,
+                 QCoreApplication::translate("LayoutReader", "'%1' needs a handler name")
+                     .arg(setting.path));
         const int index = NotifyEvent::findHandler(root_, value.text);
         if (index < 0)
-            fail(value.line, QStringLiteral("unknown handler '%1' of %2 (wanted a method "
-                                            "%1(QObject* sender))")
+            fail(value.line, QCoreApplication::translate(
+                                 "LayoutReader", "unknown handler '%1' of %2 (wanted a method "
+                                                 "%1(QObject* sender))")
                                  .arg(value.text, rootClass_));
         return NotifyEvent(&root_, index);
     }
@@ -309,8 +326,8 @@ void readLayoutFile(QObject& root, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(
-            QStringLiteral("Cannot read the layout %1: %2").arg(path, file.errorString()));
+        throw Exception(QCoreApplication::translate("LayoutReader", "Cannot read the layout %1: %2")
+                            .arg(path, file.errorString()));
     readLayout(root, file.readAll());
 }
 

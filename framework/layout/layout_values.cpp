@@ -3,6 +3,7 @@
 #include "framework/controls/color.h"
 #include "framework/exceptions/exceptions.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QList>
 #include <QMetaEnum>
@@ -21,7 +22,7 @@ namespace {
 
 [[noreturn]] void expected(const LayoutValue& at, const QString& name, const QString& what)
 {
-    fail(at, QStringLiteral("'%1' needs %2").arg(name, what));
+    fail(at, QCoreApplication::translate("LayoutValues", "'%1' needs %2").arg(name, what));
 }
 
 template <class T> std::pair<qint64, quint64> rangeOf()
@@ -51,10 +52,12 @@ qint64 checkedInteger(const LayoutValue& value, const QString& name,
                       std::pair<qint64, quint64> range)
 {
     if (value.kind != LayoutValue::Integer)
-        expected(value, name, QStringLiteral("a whole number"));
+        expected(value, name, QCoreApplication::translate("LayoutValues", "a whole number"));
     if (value.integer < range.first ||
         (value.integer >= 0 && static_cast<quint64>(value.integer) > range.second))
-        fail(value, QStringLiteral("%1 is out of range for '%2'").arg(value.integer).arg(name));
+        fail(value, QCoreApplication::translate("LayoutValues", "%1 is out of range for '%2'")
+                        .arg(value.integer)
+                        .arg(name));
     return value.integer;
 }
 
@@ -82,15 +85,15 @@ void checkKey(const LayoutValue& item, const QMetaEnum& meta, const QString& nam
     bool known = false;
     meta.keyToValue(item.text.toLatin1().constData(), &known);
     if (!known)
-        fail(
-            item,
-            QStringLiteral("'%1' is not a value of '%2' (%3)").arg(item.text, name, choices(meta)));
+        fail(item, QCoreApplication::translate("LayoutValues", "'%1' is not a value of '%2' (%3)")
+                       .arg(item.text, name, choices(meta)));
 }
 
 QVariant enumName(const LayoutValue& value, const QMetaEnum& meta, const QString& name)
 {
     if (value.kind != LayoutValue::Identifier)
-        expected(value, name, QStringLiteral("one of %1").arg(choices(meta)));
+        expected(value, name,
+                 QCoreApplication::translate("LayoutValues", "one of %1").arg(choices(meta)));
     checkKey(value, meta, name);
     return value.text;
 }
@@ -98,7 +101,9 @@ QVariant enumName(const LayoutValue& value, const QMetaEnum& meta, const QString
 QVariant flagNames(const LayoutValue& value, const QMetaEnum& meta, const QString& name)
 {
     if (value.kind != LayoutValue::Set)
-        expected(value, name, QStringLiteral("a set in brackets of %1").arg(choices(meta)));
+        expected(value, name,
+                 QCoreApplication::translate("LayoutValues", "a set in brackets of %1")
+                     .arg(choices(meta)));
     QStringList names;
     for (const LayoutValue& item : value.items) {
         checkKey(item, meta, name);
@@ -111,10 +116,12 @@ QVariant flagNames(const LayoutValue& value, const QMetaEnum& meta, const QStrin
 QVariant colour(const LayoutValue& value, const QString& name)
 {
     if (value.kind != LayoutValue::Identifier)
-        expected(value, name, QStringLiteral("a colour name such as clBlack"));
+        expected(value, name,
+                 QCoreApplication::translate("LayoutValues", "a colour name such as clBlack"));
     const std::optional<TColor> known = TColor::fromName(value.text);
     if (!known)
-        fail(value, QStringLiteral("unknown colour '%1' for '%2'").arg(value.text, name));
+        fail(value, QCoreApplication::translate("LayoutValues", "unknown colour '%1' for '%2'")
+                        .arg(value.text, name));
     return QVariant::fromValue(*known);
 }
 
@@ -130,7 +137,8 @@ QVariant list(const LayoutValue& value, const QString& name)
         else if (item.kind == LayoutValue::String)
             strings.append(item.text);
         else
-            expected(item, name, QStringLiteral("a string in single quotes"));
+            expected(item, name,
+                     QCoreApplication::translate("LayoutValues", "a string in single quotes"));
     }
     return numbers ? QVariant::fromValue(integers) : QVariant(strings);
 }
@@ -171,7 +179,8 @@ QVariant layoutVariant(const LayoutValue& value, const QMetaProperty& property,
     case LayoutValue::Set:
         break;
     }
-    fail(value, QStringLiteral("'%1' cannot be given a name or a set").arg(settingName));
+    fail(value, QCoreApplication::translate("LayoutValues", "'%1' cannot be given a name or a set")
+                    .arg(settingName));
 }
 
 QVariant declaredVariant(const LayoutValue& value, const QString& settingName)
@@ -205,7 +214,7 @@ bool layoutBool(const LayoutValue& value, const QString& settingName)
 {
     if (const std::optional<bool> truth = truthOf(value))
         return *truth;
-    expected(value, settingName, QStringLiteral("True or False"));
+    expected(value, settingName, QCoreApplication::translate("LayoutValues", "True or False"));
 }
 
 } // namespace loomvane
