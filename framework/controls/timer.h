@@ -28,7 +28,8 @@ public:
     // it is then left off.
     void setEnabled(bool on);
     int interval() const { return interval_; }
-    // Negative values count as 0. A running timer starts a new period with the new interval.
+    // Negative values count as 0. A running timer starts a new period with the new interval,
+    // and throws as setEnabled does when that start fails.
     void setInterval(int milliseconds);
     NotifyEvent onTimer() const { return onTimer_; }
     void setOnTimer(const NotifyEvent& handler) { onTimer_ = handler; }

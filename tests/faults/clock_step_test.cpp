@@ -33,7 +33,7 @@ public:
     std::function<QDateTime()> clock;
 
 protected:
-    QDateTime now() const override { return clock(); }
+    QDateTime now() const override { return clock ? clock() : TForm1::now(); }
 };
 
 class SetClock : public MainWindow
