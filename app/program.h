@@ -19,7 +19,8 @@ ProgramParts loomvaneParts();
 
 // The whole life of the program: units up in order, the application object, the main window,
 // the event loop, the clean-up and the units down in reverse. Returns the exit code: 0 after
-// the main window closed (or SIGTERM, SIGINT), 1 when start-up failed before the loop ran.
+// the main window closed (or SIGTERM, SIGINT, SIGHUP), 1 when start-up failed before the loop
+// ran.
 int runProgram(const ProgramParts& parts = loomvaneParts());
 
 } // namespace loomvane

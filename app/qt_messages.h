@@ -1,28 +1,43 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+
 namespace loomvane {
 
-// Qt's messages for the whole run, and what the display's absence or loss means.
-// Until the window system is up, Qt's complaints are held back and a fatal one (no display,
-// no platform plugin) ends the program with one clear line and exit code 1 instead of an
-// abort and a core dump. Afterwards Qt's messages go out as usual.
-// At any moment, Qt's report that the connection to the X server or the Wayland compositor
-// broke gives one line naming the lost display, runs the teardown while Qt's globals still
-// exist, and ends the process with exit code 1 (the platform plugin would end it next).
+class DisplayLoss;
+
+// Qt's messages for one run of the program, from before Qt starts until after it has gone.
+// Until the window system is up, Qt's complaints are held back and a fatal one (no display, no
+// platform plugin) ends the program with one clear line and exit code 1 instead of an abort
+// and a core dump. Afterwards Qt's messages go out as usual.
+// At any moment, Qt's report that the display connection broke hands over to the DisplayLoss.
 // On a screen of fewer than 15 bits of colour, where Qt cannot paint, its painter's complaints
 // on every paint become one line, once.
-// The X server's going away at any moment of start-up, also inside Qt's own start-up where it
-// faults on replies it never got, ends the same way, with the same line.
-void holdQtMessagesUntilStarted();
-// Once Qt's application object is made: its display connection is watched from now on.
-void watchDisplayConnection();
-void releaseQtMessages();
-// Before Qt's application object goes: its display connection is no longer looked at.
-void forgetDisplayConnection();
-// What runs once a display is lost, once, on the GUI thread, before the process ends.
-void setDisplayLossTeardown(void (*teardown)());
+class QtMessages
+{
+public:
+    explicit QtMessages(DisplayLoss& loss);
+    // The handler that was there before comes back.
+    ~QtMessages();
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
 
-// Whether the display connection has broken (the process is ending).
-bool displayLost();
+    // Start-up is over (the main window is made, or start-up failed): Qt's messages go out.
+    void release();
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    void handleHere(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    DisplayLoss& loss_;
+    QtMessageHandler previous_ = nullptr;
+    std::atomic<bool> holding_ = true;
+    bool lowColor_ = false;
+    bool lowColorTold_ = false;
+    QString firstComplaint_;
+};
 
 } // namespace loomvane

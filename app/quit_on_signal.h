@@ -8,9 +8,9 @@ class QSocketNotifier;
 namespace loomvane {
 
 // Catches SIGTERM, SIGINT and SIGHUP (a logout or a hang-up) for the rest of the process's
-// life: a signal handler may only write to a pipe, so each signal is kept there until the
-// event loop reads it. Called from the first lines of main(), before Qt starts, so a signal
-// during start-up is kept too; calling it again does nothing.
+// life: a signal handler may do little more than write, so each signal is kept in a socket pair
+// until the event loop reads it. Called from the first lines of main(), before Qt starts, so a
+// signal during start-up is kept too; calling it again does nothing.
 void catchQuitSignals();
 
 // How long the program has to end by itself after the first caught signal.

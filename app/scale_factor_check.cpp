@@ -1,8 +1,10 @@
 #include "app/scale_factor_check.h"
 
 #include "app/standard_error.h"
+#include "app/text_lines.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 #include <cmath>
@@ -36,9 +38,11 @@ void dropNonsenseScaleFactor()
     // Qt itself ignores what is not a number; only a number it would use is checked.
     if (text.isEmpty() || !isNumber || isShowableScaleFactor(factor))
         return;
-    writeStandardError(("loomvane: " + QByteArray(name) + '=' + text +
-                        " is not a scale factor a window can be shown at; ignored\n")
-                           .toStdString());
+    writeStandardError(textLine(
+        QCoreApplication::translate("ScaleFactorCheck",
+                                    "loomvane: QT_SCALE_FACTOR=%1 is not a scale factor a window "
+                                    "can be shown at; ignored"),
+        text));
     qunsetenv(name);
 }
 

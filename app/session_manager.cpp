@@ -1,7 +1,9 @@
 #include "app/session_manager.h"
 
 #include "app/standard_error.h"
+#include "app/text_lines.h"
 
+#include <QCoreApplication>
 #include <X11/ICE/ICElib.h>
 #include <cerrno>
 #include <csignal>
@@ -115,8 +117,11 @@ void prepareSessionManagement()
         return;
     }
     if (outOfPatience)
-        writeStandardError("loomvane: the session manager (" + std::string(manager) +
-                           ") does not answer; going on without it\n");
+        writeStandardError(
+            textLine(QCoreApplication::translate(
+                         "SessionManager",
+                         "loomvane: the session manager (%1) does not answer; going on without it"),
+                     manager));
     // Qt would only fail again, or wait again.
     ::unsetenv("SESSION_MANAGER");
 }

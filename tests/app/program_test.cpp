@@ -5,10 +5,12 @@
 #include "framework/form/form.h"
 #include "framework/layout/layout_reader.h"
 #include "runtime/random.h"
+#include "tests/support/row_name.h"
 #include "ui/unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -78,6 +80,28 @@ TEST(Program, ClosingTheMainWindowEndsWithZero)
         });
     }});
     EXPECT_EQ(code, 0);
+}
+
+QStringList heardAfterTheRun;
+
+// The run's handling of Qt's messages ends with the run: what Qt says afterwards goes to the
+// handler that was there before, as it did before the run.
+TEST(Program, QtMessagesAfterTheRunGoWhereTheyWentBefore)
+{
+    heardAfterTheRun.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            heardAfterTheRun.append(message);
+        });
+    const int code = runProgram({[](TApplication& app) {
+        TForm1* form = app.createForm<TForm1>();
+        QTimer::singleShot(0, form, [form] { form->close(); });
+    }});
+    qWarning("after the run");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(heardAfterTheRun.contains(QStringLiteral("after the run")))
+        << heardAfterTheRun.join(u'\n').toStdString();
 }
 
 // Notes whether the widget it watches was ever shown.
@@ -162,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ScaleFactorCheck,
                                            ScaleFactorCase{"Two", "2", true},
                                            ScaleFactorCase{"Half", "0.5", true},
                                            ScaleFactorCase{"Text", "big", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::rowName<ScaleFactorCase>);
 
 TEST(Unit1, SecondInitialisationDoesNotSeedAgain)
 {

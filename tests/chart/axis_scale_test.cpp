@@ -1,4 +1,5 @@
 #include "chart/axis_scale.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"a_tenth", 0.1, 0.1}, StepCase{"between_tenths", 0.15, 0.2},
                     StepCase{"thousands", 2345, 5000}, StepCase{"zero", 0, 1},
                     StepCase{"negative", -3, 1}, StepCase{"not_a_number", std::nan(""), 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<StepCase>);
 
 // The vertical axis of a 273 pixel high chart: about 229 pixels of plot, labels 21 apart.
 struct AxisCase
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Maxima, ChooseStep,
                                          AxisCase{"plot_lower_than_a_label", 999, 10, 21, 1000},
                                          AxisCase{"no_pixels", 999, 0, 21, 1000},
                                          AxisCase{"no_span", 0, 229, 21, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<AxisCase>);
 
 TEST(TickValues, RunFromTheLowEndToTheHighEndInSteps)
 {

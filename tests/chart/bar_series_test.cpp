@@ -1,5 +1,6 @@
 #include "chart/t_bar_series.h"
 #include "chart/t_chart.h"
+#include "tests/support/row_name.h"
 
 #include <QPointer>
 #include <QTest>
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{
             "descending", TChartValueList::loDescending, {1, 3, 2}, {0, 0, 1}, {"1", "2", "0"}},
         InsertCase{"none_appends", TChartValueList::loNone, {2, 0, 1}, {0, 1, 2}, {"0", "1", "2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<InsertCase>);
 
 class Series : public testing::Test
 {

@@ -1,5 +1,6 @@
 #include "chart/axis_scale.h"
 #include "chart/chart_geometry.h"
+#include "tests/support/row_name.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {2, 1, "two", DefaultBarColor}}},
                     LayoutCase{"negative_values", makeBars(5, 0, {-40, 60, -100, 20})},
                     LayoutCase{"all_zero", makeBars(20, 0, {0})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<LayoutCase>);
 
 TEST(Geometry, OneBarStandsInTheMiddle)
 {
@@ -265,6 +266,6 @@ INSTANTIATE_TEST_SUITE_P(Maxima, VerticalAxis,
                                          VerticalCase{"max_0_gives_the_unit_span", 0, 1},
                                          VerticalCase{"tiny_values", 0.003, 0.003},
                                          VerticalCase{"huge_values", 4.2e9, 4.2e9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<VerticalCase>);
 
 } // namespace

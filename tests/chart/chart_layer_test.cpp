@@ -1,4 +1,5 @@
 #include "chart_pictures.h"
+#include "tests/support/row_name.h"
 
 #include <QApplication>
 #include <functional>
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_NE(after.second, before.second);
                },
                1, true, allZero}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<Change>);
 
 // The texts kept shaped are the ones held: a long feed leaves the cache at the size of what is
 // shown, and a label held across ticks is not shaped again.

@@ -1,6 +1,7 @@
 #include "chart/chart_palette.h"
 #include "chart/t_bar_series.h"
 #include "chart/t_chart.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"neither_of_them", {}, 0, 1, 2},
         PickCase{"all_taken_goes_round", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, -1, 0},
         PickCase{"all_taken_still_not_the_charts", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, -1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<PickCase>);
 
 TEST(SeriesJoiningAChart, TakeColoursInPaletteOrder)
 {

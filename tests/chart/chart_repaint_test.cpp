@@ -1,4 +1,5 @@
 #include "chart_pictures.h"
+#include "tests/support/row_name.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -96,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                                for (int x = 0; x < 20; ++x)
                                    s.addXY(x, 500, QString(QLatin1Char(char('a' + x))));
                            }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<Feed>);
 
 } // namespace

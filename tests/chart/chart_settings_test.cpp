@@ -2,6 +2,7 @@
 #include "chart/t_chart.h"
 #include "framework/exceptions/exceptions.h"
 #include "framework/layout/layout_reader.h"
+#include "tests/support/row_name.h"
 
 #include <QMetaEnum>
 #include <functional>
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
             "y_values_order", true, "YValues.Order = loAscending",
             [](const TChart&, const TBarSeries& s) { return QVariant(int(s.yValues()->order())); },
             int(TChartValueList::loAscending)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<SettingCase>);
 
 TEST(LayoutSettings, EnumIdentifiersAreKnownByName)
 {

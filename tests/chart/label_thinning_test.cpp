@@ -1,4 +1,5 @@
 #include "chart/label_thinning.h"
+#include "tests/support/row_name.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThinCase{"leftmost_drawn_even_when_all_collide",
                  {{0, 100}, {1, 101}, {2, 102}},
                  {true, false, false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<ThinCase>);
 
 struct RowCase
 {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ThinningProperties,
                                          RowCase{"date_time_labels_over_20_bars", 19, 115, 120},
                                          RowCase{"wide_labels", 10, 200, 200},
                                          RowCase{"mixed_widths", 30, 5, 80}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<RowCase>);
 
 TEST(ThinningProperties, NarrowLabelsWithRoomAreAllDrawn)
 {

@@ -1,5 +1,6 @@
 // The screenshot reading the other tests rely on, on pictures drawn here.
 #include "bar_reading.h"
+#include "tests/support/row_name.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       fill(i, QRect(60, 96, 10, 4), qRgb(255, 0, 0));
                                   },
                                   {39}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<ReadingCase>);
 
 TEST(IsDrawnTest, TellsABlankAreaFromADrawnOne)
 {

@@ -2,6 +2,8 @@
 // exit code 1, no crash and no core file, and one line on standard error naming the display.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
+#include "program_end.h"
+#include "tests/support/row_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,21 +119,19 @@ TEST_P(DisplayLossTest, EndsWithOneLineAndExitCodeOneWithoutACore)
     const auto gone = std::chrono::steady_clock::now();
     if (GetParam().moment == Moment::BeforeTheWindowMaps)
         program->sendSignal(SIGCONT);
-    const auto exit = program->waitForExit(20s);
-    ASSERT_TRUE(exit) << "still running 20 s after the X server ended";
-    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << ", "
-              << secondsSince(gone) << " s after the X server ended" << std::endl;
-
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 1);
+    ASSERT_TRUE(
+        expectEnded(*program, {.name = GetParam().name,
+                               .after = "the X server ended",
+                               .since = gone,
+                               .within = 20s,
+                               .exitCode = 1,
+                               .standardError = "loomvane: lost the connection to the X display " +
+                                                session_.display().toStdString() + "; ending\n"}));
     const QStringList cores = QDir(cores_).entryList({QStringLiteral("core*")}, QDir::Files);
     EXPECT_TRUE(cores.isEmpty()) << "core files: " << cores.join(u' ').toStdString();
     if (corePattern().startsWith(u'|'))
         std::cout << "[ note     ] core dumps go to " << corePattern().toStdString()
                   << ", so only the exit status shows a crash" << std::endl;
-    EXPECT_EQ(program->standardError().toStdString(),
-              "loomvane: lost the connection to the X display " + session_.display().toStdString() +
-                  "; ending\n");
     EXPECT_TRUE(program->standardOutput().isEmpty());
 }
 
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"StoppedServerKilled", Moment::Stopped, SIGKILL},
                       LossCase{"ErrorBoxOpenServerKilled", Moment::ErrorBoxOpen, SIGKILL},
                       LossCase{"StartUpErrorBoxServerKilled", Moment::StartUpErrorBox, SIGKILL}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<LossCase>);
 
 } // namespace
 } // namespace e2e

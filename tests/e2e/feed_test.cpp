@@ -2,6 +2,7 @@
 // and a different sequence of values on every run.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
+#include "tests/support/row_name.h"
 
 #include <QTest>
 #include <chrono>
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, StartTest,
                          ::testing::Values(StartWay{"ClickOnStart", nullptr},
                                            StartWay{"SpaceKey", "space"},
                                            StartWay{"EnterKey", "Return"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<StartWay>);
 
 using FeedTest = LoomvaneDesktop;
 

@@ -4,6 +4,7 @@
 // buttons show. Where the view stands is found by looking the picture up in one of the whole
 // content, taken at the end in a window large enough for all of it.
 #include "e2e_fixture.h"
+#include "tests/support/row_name.h"
 
 #include <QTest>
 #include <cmath>
@@ -244,7 +245,7 @@ TEST_P(FocusInViewTest, FocusedButtonInViewWheelScrollsBothWaysBothButtonsShowAt
 INSTANTIATE_TEST_SUITE_P(Desktops, FocusInViewTest,
                          ::testing::Values(FocusDpi{"Dpi120", 120, 16}, FocusDpi{"Dpi144", 144, 20},
                                            FocusDpi{"Dpi192", 192, 25}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<FocusDpi>);
 
 } // namespace
 } // namespace e2e

@@ -6,13 +6,10 @@
 #include "bar_reading.h"
 #include "child_process.h"
 #include "program_run.h"
+#include "wayland_session.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,91 +18,14 @@
 namespace e2e {
 namespace {
 
-// A headless sway with one output at scale 1.5, in its own runtime folder.
-class SwaySession
-{
-public:
-    ~SwaySession() { endChild(sway_); }
-
-    QString start()
-    {
-        if (!dir_.isValid())
-            return QStringLiteral("cannot make a scratch folder");
-        QDir(dir_.path()).mkpath(QStringLiteral("runtime"));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
-        QFile config(dir_.filePath(QStringLiteral("config")));
-        if (!config.open(QIODevice::WriteOnly))
-            return QStringLiteral("cannot write sway's configuration");
-        // Floating, so the window keeps the size it asks for, with no border, at a place a
-        // whole number of device pixels from the corner (100 * 1.5): at an odd logical place
-        // the compositor would resample the picture half a pixel down. The output is a whole
-        // number of logical pixels each way (1280 x 720) for the same reason.
-        config.write("output * mode 1920x1080 scale 1.5\n"
-                     "xwayland disable\n"
-                     "for_window [app_id=\".*\"] floating enable, border none, "
-                     "move position 100 100\n");
-        config.close();
-        prepareChild(sway_);
-        QProcessEnvironment env = baseEnvironment();
-        env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-        env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-        env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-        sway_.setProcessEnvironment(env);
-        sway_.setStandardOutputFile(QProcess::nullDevice());
-        sway_.setStandardErrorFile(dir_.filePath(QStringLiteral("sway.log")));
-        sway_.start(QStringLiteral("sway"), {QStringLiteral("-c"), config.fileName()});
-        const QDir runtime(dir_.filePath(QStringLiteral("runtime")));
-        const bool up = QTest::qWaitFor(
-            [&] {
-                if (sway_.state() == QProcess::NotRunning)
-                    return true;
-                for (const QString& name :
-                     runtime.entryList({QStringLiteral("wayland-*")}, QDir::System))
-                    if (!name.endsWith(QStringLiteral(".lock")))
-                        socket_ = name;
-                return !socket_.isEmpty();
-            },
-            20000);
-        if (!up || sway_.state() == QProcess::NotRunning)
-            return QStringLiteral("sway did not come up\n") + log();
-        return {};
-    }
-
-    QProcessEnvironment clientEnvironment() const
-    {
-        QProcessEnvironment env = baseEnvironment();
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        passSanitizerSettings(env);
-        return env;
-    }
-    QString scratchPath(const QString& name) const { return dir_.filePath(name); }
-    QString log() const
-    {
-        QFile file(dir_.filePath(QStringLiteral("sway.log")));
-        return QStringLiteral("--- sway:\n") +
-               (file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().right(4000))
-                                               : QString());
-    }
-
-private:
-    QProcessEnvironment baseEnvironment() const
-    {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"),
-                   qEnvironmentVariable("PATH", QStringLiteral("/usr/bin")));
-        env.insert(QStringLiteral("HOME"), dir_.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        return env;
-    }
-
-    QTemporaryDir dir_;
-    QProcess sway_;
-    QString socket_;
-};
+// One output at scale 1.5. Floating, so the window keeps the size it asks for, with no border,
+// at a place a whole number of device pixels from the corner (100 * 1.5): at an odd logical
+// place the compositor would resample the picture half a pixel down. The output is a whole
+// number of logical pixels each way (1280 x 720) for the same reason.
+constexpr char swayConfig[] = "output * mode 1920x1080 scale 1.5\n"
+                              "xwayland disable\n"
+                              "for_window [app_id=\".*\"] floating enable, border none, "
+                              "move position 100 100\n";
 
 // How many pixels from (x, y) on, stepping by dx, dy, are of the colour.
 int run(const QImage& image, int x, int y, int dx, int dy, QRgb colour)
@@ -122,10 +42,12 @@ TEST(FractionalScale, ChartIsDrawnAtOneAndAHalfOnWholeDevicePixels)
     GTEST_SKIP() << "Qt " << QT_VERSION_STR << " has no fractional-scale support: it draws at 2 "
                  << "and the compositor shrinks the picture (Qt 6.5 and later)";
 #endif
-    for (const char* tool : {"sway", "grim", "wtype"})
+    if (!WaylandSession::compositorInstalled(WaylandSession::Compositor::Sway))
+        GTEST_SKIP() << "sway cannot run here";
+    for (const char* tool : {"grim", "wtype"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
-    SwaySession session;
+    WaylandSession session(WaylandSession::Compositor::Sway, swayConfig);
     const QString error = session.start();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ProgramRun program(session.clientEnvironment(), session.scratchPath(QStringLiteral("program")));

@@ -1,10 +1,11 @@
 // The program's end: every way a window or a session is closed ends it with exit code 0.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
+#include "program_end.h"
+#include "tests/support/row_name.h"
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
 
 namespace e2e {
 
@@ -41,6 +42,7 @@ TEST_P(CloseTest, EndsWithExitCodeZero)
                         .first);
     }
 
+    const auto asked = std::chrono::steady_clock::now();
     switch (GetParam().ending) {
     case Ending::CloseRequest:
         ASSERT_TRUE(window->requestClose());
@@ -61,11 +63,11 @@ TEST_P(CloseTest, EndsWithExitCodeZero)
         break;
     }
 
-    const auto exit = program->waitForExit(10s);
-    ASSERT_TRUE(exit) << "still running 10 s later";
-    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << std::endl;
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 0);
+    EXPECT_TRUE(expectEnded(*program, {.name = GetParam().name,
+                                       .after = "the ending",
+                                       .since = asked,
+                                       .within = 10s,
+                                       .exitCode = 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"SigintWhileStopped", Ending::Interrupt, false},
                       CloseCase{"SighupWhileFeedRuns", Ending::HangUp, true},
                       CloseCase{"SighupWhileStopped", Ending::HangUp, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<CloseCase>);
 
 } // namespace
 } // namespace e2e

@@ -2,6 +2,7 @@
 // instead of the platform plugin's abort.
 #include "child_process.h"
 #include "program_run.h"
+#include "tests/support/row_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplayCase{"UnservedWaylandDisplay",
                       {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("loomvane-e2e-none")},
                        {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<NoDisplayCase>);
 
 } // namespace
 } // namespace e2e

@@ -4,11 +4,12 @@
 // the sanitizer build) and the usual end.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
+#include "program_end.h"
+#include "tests/support/row_name.h"
 
 #include <QTest>
 #include <chrono>
 #include <csignal>
-#include <iostream>
 
 namespace e2e {
 
@@ -50,16 +51,17 @@ TEST_P(ScaleFactorTest, WindowOpensAndTheProgramEndsAsUsual)
     }
 
     program->sendSignal(SIGTERM);
-    const auto exit = program->waitForExit(20s);
-    ASSERT_TRUE(exit) << "still running 20 s after SIGTERM";
-    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << std::endl;
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 0);
-    const std::string expected =
-        GetParam().dropped ? "loomvane: QT_SCALE_FACTOR=" + factor.toStdString() +
-                                 " is not a scale factor a window can be shown at; ignored\n"
-                           : std::string();
-    EXPECT_EQ(program->standardError().toStdString(), expected);
+    EXPECT_TRUE(expectEnded(
+        *program,
+        {.name = GetParam().name,
+         .after = "SIGTERM",
+         .since = std::chrono::steady_clock::now(),
+         .within = 20s,
+         .exitCode = 0,
+         .standardError = GetParam().dropped
+                              ? "loomvane: QT_SCALE_FACTOR=" + factor.toStdString() +
+                                    " is not a scale factor a window can be shown at; ignored\n"
+                              : std::string()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"Tiny", "0.0001", true}, ScaleCase{"Subnormal", "1e-320", true},
                       ScaleCase{"PastTheLargestXWindow", "100", true},
                       ScaleCase{"SmallestKept", "0.077", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<ScaleCase>);
 
 } // namespace
 } // namespace e2e

@@ -2,6 +2,7 @@
 // the text's new height over 13, the window keeps its place and outer size, and the content
 // scrolls where it no longer fits.
 #include "e2e_fixture.h"
+#include "tests/support/row_name.h"
 
 #include <QTest>
 #include <cmath>
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ScalingTest,
                                            DesktopDpi{"Dpi120", 120, 14, 16, true},
                                            DesktopDpi{"Dpi144", 144, 17, 20, true},
                                            DesktopDpi{"Dpi192", 192, 22, 25, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<DesktopDpi>);
 
 } // namespace
 } // namespace e2e

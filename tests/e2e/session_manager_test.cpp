@@ -3,6 +3,7 @@
 // answers holds its start-up back for a few seconds at most.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
+#include "program_end.h"
 #include "session_manager/session_manager_process.h"
 
 #include <chrono>
@@ -40,12 +41,14 @@ TEST_F(SessionManagerTest, LogoutEndsWithExitCodeZero)
     ASSERT_TRUE(waitForWindow(*program));
 
     manager_.tell("logout");
-    const auto exit = program->waitForExit(10s);
-    ASSERT_TRUE(exit) << "still running 10 s after the logout\n" << manager_.events().toStdString();
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 0);
+    ASSERT_TRUE(expectEnded(*program, {.name = "Logout",
+                                       .after = "the logout",
+                                       .since = std::chrono::steady_clock::now(),
+                                       .within = 10s,
+                                       .exitCode = 0,
+                                       .standardError = ""}))
+        << manager_.events().toStdString();
     EXPECT_TRUE(manager_.waitFor("save-yourself-done", 5s)) << manager_.events().toStdString();
-    EXPECT_EQ(program->standardError().toStdString(), "");
 }
 
 // libICE's default handler would end the program with exit(1) the moment the manager goes.
@@ -67,11 +70,12 @@ TEST_F(SessionManagerTest, RunsOnWhenTheManagerDies)
                                                << program->standardError().toStdString();
 
     ASSERT_TRUE(window->requestClose());
-    const auto exit = program->waitForExit(10s);
-    ASSERT_TRUE(exit) << "still running 10 s after the close request";
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 0);
-    EXPECT_EQ(program->standardError().toStdString(), "");
+    EXPECT_TRUE(expectEnded(*program, {.name = "ManagerDied",
+                                       .after = "the close request",
+                                       .since = std::chrono::steady_clock::now(),
+                                       .within = 10s,
+                                       .exitCode = 0,
+                                       .standardError = ""}));
 }
 
 TEST_F(SessionManagerTest, SilentManagerHoldsTheWindowBackOnlyAFewSeconds)
@@ -88,9 +92,11 @@ TEST_F(SessionManagerTest, SilentManagerHoldsTheWindowBackOnlyAFewSeconds)
                   ") does not answer; going on without it\n");
 
     ASSERT_TRUE(window->requestClose());
-    const auto exit = program->waitForExit(10s);
-    ASSERT_TRUE(exit) << "still running 10 s after the close request";
-    EXPECT_EQ(exit->exitCode, 0) << describe(*exit);
+    EXPECT_TRUE(expectEnded(*program, {.name = "SilentManager",
+                                       .after = "the close request",
+                                       .since = std::chrono::steady_clock::now(),
+                                       .within = 10s,
+                                       .exitCode = 0}));
 }
 
 } // namespace

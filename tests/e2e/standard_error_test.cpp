@@ -2,12 +2,13 @@
 // signal, at once. A full pipe nobody reads, or a pipe whose reader has gone, leaves the line
 // out; it neither blocks the program nor kills it with SIGPIPE.
 #include "e2e_fixture.h"
+#include "program_end.h"
+#include "tests/support/row_name.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,18 +77,17 @@ TEST_P(StandardErrorTest, LostDisplayEndsWithExitCodeOneAtOnce)
 
     ASSERT_TRUE(session_.killServer(SIGKILL)) << "the X server did not end";
     const auto gone = std::chrono::steady_clock::now();
-    const auto exit = program.waitForExit(20s);
-    ASSERT_TRUE(exit) << "still running 20 s after the X server ended";
-    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << ", "
-              << secondsSince(gone) << " s after the X server ended" << std::endl;
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 1);
+    EXPECT_TRUE(expectEnded(program, {.name = GetParam().name,
+                                      .after = "the X server ended",
+                                      .since = gone,
+                                      .within = 20s,
+                                      .exitCode = 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipes, StandardErrorTest,
                          ::testing::Values(PipeCase{"FullPipeNobodyReads", true, false},
                                            PipeCase{"PipeWhoseReaderHasGone", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<PipeCase>);
 
 } // namespace
 } // namespace e2e

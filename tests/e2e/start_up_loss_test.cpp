@@ -3,6 +3,7 @@
 // lost (or, when the server had gone before the program could reach it, that no window can
 // be opened on that display), never Xlib's line or the first complaint Qt made on the way.
 #include "e2e_fixture.h"
+#include "tests/support/row_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +236,7 @@ TEST_P(StartUpFaultTest, EndsAsTheDisplaysLossOnlyWhenTheServerHasGone)
 
 INSTANTIATE_TEST_SUITE_P(Server, StartUpFaultTest,
                          ::testing::Values(FaultCase{"Gone", true}, FaultCase{"There", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         loomvane::test::rowName<FaultCase>);
 
 } // namespace
 } // namespace e2e

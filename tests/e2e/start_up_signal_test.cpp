@@ -2,13 +2,14 @@
 // exit code 0, not the signal's default death, at every moment from the first lines of main.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
+#include "program_end.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <chrono>
 #include <csignal>
-#include <iostream>
 
 namespace e2e {
 
@@ -60,13 +61,12 @@ TEST_P(StartUpSignalTest, EndsWithExitCodeZero)
     }
     program->sendSignal(GetParam().signal);
 
-    const auto exit = program->waitForExit(20s);
-    ASSERT_TRUE(exit) << "still running 20 s after the signal";
-    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << ", "
-              << secondsSince(program->startedAt()) << " s after the start" << std::endl;
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 0);
-    EXPECT_EQ(program->standardError().toStdString(), "");
+    EXPECT_TRUE(expectEnded(*program, {.name = GetParam().name,
+                                       .after = "the start",
+                                       .since = program->startedAt(),
+                                       .within = 20s,
+                                       .exitCode = 0,
+                                       .standardError = ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpSignalCase{"SighupAsTheHandlersAreInPlace", Moment::HandlersInPlace, SIGHUP},
         StartUpSignalCase{"SigtermOnceTheFirstWindowIsMade", Moment::FirstWindowMade, SIGTERM},
         StartUpSignalCase{"SigtermAsTheWindowMaps", Moment::WindowMapped, SIGTERM}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<StartUpSignalCase>);
 
 } // namespace
 } // namespace e2e

@@ -3,11 +3,12 @@
 // process allowed (Qt's D-Bus thread can never start, and the accessibility bridge waits for it).
 #include "child_process.h"
 #include "e2e_fixture.h"
+#include "program_end.h"
 #include "session_manager/session_manager_process.h"
+#include "tests/support/row_name.h"
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
 
 namespace e2e {
 
@@ -62,19 +63,18 @@ TEST_P(StuckStartUpTest, SigtermEndsWithExitCodeZero)
 
     program->sendSignal(SIGTERM);
     const auto sent = std::chrono::steady_clock::now();
-    const auto exit = program->waitForExit(10s);
-    ASSERT_TRUE(exit) << "still running 10 s after the signal";
-    std::cout << "[ ended    ] " << GetParam().name << ": " << describe(*exit) << ", "
-              << secondsSince(sent) << " s after the signal" << std::endl;
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 0);
+    EXPECT_TRUE(expectEnded(*program, {.name = GetParam().name,
+                                       .after = "the signal",
+                                       .since = sent,
+                                       .within = 10s,
+                                       .exitCode = 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stalls, StuckStartUpTest,
     ::testing::Values(StuckCase{"SilentSessionManager", Stuck::SilentSessionManager},
                       StuckCase{"OneProcessAllowed", Stuck::OneProcessAllowed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<StuckCase>);
 
 } // namespace
 } // namespace e2e

@@ -3,13 +3,14 @@
 // runs each; a loop of many is for the hand.
 #include "child_process.h"
 #include "e2e_fixture.h"
+#include "program_end.h"
+#include "tests/support/row_name.h"
 #include "wayland_session.h"
 
 #include <QTest>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
 #include <sched.h>
 #include <vector>
@@ -116,14 +117,12 @@ TEST_P(WaylandCloseTest, EndsWithExitCodeZeroUnderLoad)
             ASSERT_TRUE(session.requestClose(program.pid()));
         else
             program.sendSignal(SIGTERM);
-        const auto asked = std::chrono::steady_clock::now();
-        const auto exit = program.waitForExit(10s);
-        ASSERT_TRUE(exit) << "run " << run << ": still running 10 s after the request";
-        std::cout << "[ ended    ] " << row.name << " run " << run << ": " << describe(*exit)
-                  << ", " << secondsSince(asked) << " s after the request" << std::endl;
-        EXPECT_FALSE(exit->crashed) << describe(*exit);
-        EXPECT_EQ(exit->exitCode, 0);
-        EXPECT_EQ(program.standardError().toStdString(), "");
+        ASSERT_TRUE(expectEnded(program, {.name = row.name,
+                                          .after = "the request of run " + std::to_string(run),
+                                          .since = std::chrono::steady_clock::now(),
+                                          .within = 10s,
+                                          .exitCode = 0,
+                                          .standardError = ""}));
     }
 }
 
@@ -133,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        Ending::CloseRequest},
                       WaylandCloseCase{"WestonSigterm", WaylandSession::Compositor::Weston,
                                        Ending::Terminate}),
-    [](const auto& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<WaylandCloseCase>);
 
 } // namespace
 } // namespace e2e

@@ -1,6 +1,7 @@
 // The Wayland compositor going away ends the program as the X server's does: exit code 1, no
 // crash and no core file, one line on standard error naming the display.
 #include "e2e_fixture.h"
+#include "program_end.h"
 #include "wayland_session.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace e2e {
 
@@ -40,16 +40,15 @@ TEST(WaylandLoss, CompositorKilledWhileTheWindowShows)
 
     ASSERT_TRUE(session.killCompositor(SIGKILL));
     const auto gone = std::chrono::steady_clock::now();
-    const auto exit = program.waitForExit(20s);
-    ASSERT_TRUE(exit) << "still running 20 s after the compositor ended";
-    std::cout << "[ ended    ] WaylandCompositorKilled: " << describe(*exit) << ", "
-              << secondsSince(gone) << " s after the compositor ended" << std::endl;
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 1);
+    ASSERT_TRUE(expectEnded(
+        program, {.name = "WaylandCompositorKilled",
+                  .after = "the compositor ended",
+                  .since = gone,
+                  .within = 20s,
+                  .exitCode = 1,
+                  .standardError = "loomvane: lost the connection to the Wayland display " +
+                                   session.socketName().toStdString() + "; ending\n"}));
     EXPECT_TRUE(QDir(cores).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty());
-    EXPECT_EQ(program.standardError().toStdString(),
-              "loomvane: lost the connection to the Wayland display " +
-                  session.socketName().toStdString() + "; ending\n");
 }
 
 } // namespace

@@ -115,8 +115,7 @@ QString WaylandSession::startSway()
             return QStringLiteral("cannot give the runtime folder to nobody");
     }
     QFile config(dir_.filePath(QStringLiteral("sway.config")));
-    if (!config.open(QIODevice::WriteOnly) ||
-        config.write("output HEADLESS-1 resolution 1024x768\n") < 0)
+    if (!config.open(QIODevice::WriteOnly) || config.write(swayConfig_) < 0)
         return QStringLiteral("cannot write sway's configuration");
     config.close();
     prepareChild(compositor_, false, user);

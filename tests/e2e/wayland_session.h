@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace e2e {
 
@@ -14,7 +16,12 @@ class WaylandSession
 public:
     enum class Compositor { Weston, Sway };
 
-    explicit WaylandSession(Compositor compositor = Compositor::Weston) : kind_(compositor) {}
+    // Sway reads its configuration from swayConfig.
+    explicit WaylandSession(Compositor compositor = Compositor::Weston,
+                            QByteArray swayConfig = "output HEADLESS-1 resolution 1024x768\n")
+        : kind_(compositor), swayConfig_(std::move(swayConfig))
+    {
+    }
     ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
     WaylandSession& operator=(const WaylandSession&) = delete;
@@ -47,6 +54,7 @@ private:
     QString swayIpcSocket() const;
 
     Compositor kind_;
+    QByteArray swayConfig_;
     QTemporaryDir dir_;
     QProcess compositor_;
     QString socket_ = QStringLiteral("loomvane-e2e");

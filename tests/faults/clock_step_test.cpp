@@ -1,5 +1,6 @@
 #include "runtime/date_time_format.h"
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 #include <functional>
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   local(2024, 2, 29, 12, 0, 0)},
         ClockStep{"forward_decades", local(2011, 3, 7, 9, 5, 2), local(2099, 12, 31, 23, 59, 0)},
         ClockStep{"forward_past_9999", local(2011, 3, 7, 9, 5, 2), local(10000, 1, 1, 0, 0, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<ClockStep>);
 
 // The clock stands still (or repeats a second): every tick still adds its own bar.
 TEST_F(SetClock, AStoppedClockStillGivesEveryTickItsBar)

@@ -1,4 +1,5 @@
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 #include <QImage>
 #include <QPainter>
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.addXY(3, 4, QString::fromUtf8("e\u0301\u0301\u0301 \xF0\x9F\x98\x80"));
                     s.addXY(4, 5, QString());
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<Extreme>);
 
 } // namespace
 } // namespace loomvane::faults

@@ -1,4 +1,5 @@
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 namespace loomvane::faults {
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, SeriesAddFailure,
                                            FailedTick{"last_tick_before_full", 19},
                                            FailedTick{"first_tick_that_drops_the_oldest", 20},
                                            FailedTick{"long_run", 57}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::rowName<FailedTick>);
 
 TEST_F(MainWindow, RepeatedAddFailuresShowOneBoxAndTakeOnlyTheOldestBar)
 {

@@ -1,4 +1,5 @@
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 #include <QTimer>
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, TimerStartFailure,
                          ::testing::Values(StartAttempt{"fresh_window", -1},
                                            StartAttempt{"after_a_short_run", 7},
                                            StartAttempt{"after_a_full_chart", 33}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::rowName<StartAttempt>);
 
 // Start while running does not touch the running timer, so it cannot run out of timers.
 TEST_F(MainWindow, StartWhileRunningNeedsNoNewTimer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/row_name.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -38,13 +40,3 @@ inline void PrintTo(const QPoint& point, std::ostream* out)
 {
     *out << point.x() << ',' << point.y();
 }
-
-namespace loomvane::test {
-
-// Table rows print as their name, which is also the test's name.
-template <class Row> std::string rowName(const testing::TestParamInfo<Row>& info)
-{
-    return info.param.name;
-}
-
-} // namespace loomvane::test

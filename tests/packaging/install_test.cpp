@@ -1,5 +1,6 @@
 // A plain `cmake --install` puts each file where the desktop looks for it, named after the
 // application id.
+#include "tests/support/row_name.h"
 #include "tool.h"
 
 #include <QFileInfo>
@@ -65,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledFile{"Icon256", "share/icons/hicolor/256x256/apps/" LOOMVANE_APP_ID ".png"},
         InstalledFile{"IconScalable", "share/icons/hicolor/scalable/apps/" LOOMVANE_APP_ID ".svg"},
         InstalledFile{"ManualPage", "share/man/man1/loomvane.1.gz"}),
-    [](const testing::TestParamInfo<InstalledFile>& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<InstalledFile>);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The desktop entry and the AppStream metainfo pass the validators that desktops and software
 // centres hold them to, with nothing to report.
+#include "tests/support/row_name.h"
 #include "tool.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "appstreamcli",
                                {"validate", "--no-net", "--strict", "--explain"},
                                LOOMVANE_METAINFO}),
-    [](const testing::TestParamInfo<Validation>& info) { return std::string(info.param.name); });
+    loomvane::test::rowName<Validation>);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "runtime/date_time_format.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"FiveDigitYearBeforeTheCommonEra", u"yyyy.mm", at(-12345, 1, 1, 0, 0, 0), ":",
                   "-12345.01"},
         LabelCase{"FiveDigitYear", u"yyyy.mm", at(12345, 1, 1, 0, 0, 0), ":", "12345.01"}),
-    [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+    test::rowName<LabelCase>);
 
 } // namespace
 } // namespace loomvane

@@ -1,4 +1,5 @@
 #include "runtime/format_settings.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SeparatorCase{"NoMinuteFieldGivesColon", "HH", ":"},
                     SeparatorCase{"UnclosedQuoteGivesColon", "HH'mm", ":"},
                     SeparatorCase{"Empty", "", ":"}),
-    [](const testing::TestParamInfo<SeparatorCase>& info) { return info.param.name; });
+    test::rowName<SeparatorCase>);
 
 struct LocaleCase
 {
@@ -58,13 +59,14 @@ TEST_P(SeparatorFromLocale, ReadsTheLocalesTimeFormat)
 }
 
 // de_DE "HH:mm", fi_FI "H.mm", en_US "h:mm AP", fr_CA "HH 'h' mm", da_DK "HH.mm".
-INSTANTIATE_TEST_SUITE_P(
-    Locales, SeparatorFromLocale,
-    testing::Values(LocaleCase{"German", "de_DE", ":"}, LocaleCase{"Finnish", "fi_FI", "."},
-                    LocaleCase{"AmericanEnglish", "en_US", ":"},
-                    LocaleCase{"CanadianFrench", "fr_CA", ":"}, LocaleCase{"Danish", "da_DK", "."},
-                    LocaleCase{"Posix", "C", ":"}),
-    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Locales, SeparatorFromLocale,
+                         testing::Values(LocaleCase{"German", "de_DE", ":"},
+                                         LocaleCase{"Finnish", "fi_FI", "."},
+                                         LocaleCase{"AmericanEnglish", "en_US", ":"},
+                                         LocaleCase{"CanadianFrench", "fr_CA", ":"},
+                                         LocaleCase{"Danish", "da_DK", "."},
+                                         LocaleCase{"Posix", "C", ":"}),
+                         test::rowName<LocaleCase>);
 
 TEST(FormatSettings, ReadingAgainPicksUpTheUsersNewLocale)
 {

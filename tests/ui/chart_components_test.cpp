@@ -1,6 +1,7 @@
 #include "framework/exceptions/exceptions.h"
 #include "framework/layout/layout_reader.h"
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 #include "ui/unit1.h"
 
 #include <QAccessible>
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "  end\n"
                                  "end\n",
                                  "line 3: a TBarSeries must be nested in a TChart"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::rowName<LayoutCase>);
 
 // Registering the chart classes also gives every chart its interface for assistive technology.
 TEST(ChartComponentsAccessibility, AChartIsSeenAsABarChart)

@@ -1,4 +1,5 @@
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,7 +57,7 @@ TEST_P(ChartFrameInWindow, CornersAreTheFramesColour)
 INSTANTIATE_TEST_SUITE_P(ClientAreas, ChartFrameInWindow,
                          ::testing::Values(ClientArea{"no_scroll_bars", QSize(560, 360)},
                                            ClientArea{"both_scroll_bars", QSize(450, 250)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::rowName<ClientArea>);
 
 } // namespace
 } // namespace loomvane

@@ -1,4 +1,5 @@
 #include "tests/support/main_window.h"
+#include "tests/support/row_name.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,9 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, ComponentPlace,
                                            PlaceCase{"Label1", QRect(8, 296, 0, 0)},
                                            PlaceCase{"Button1", QRect(352, 296, 75, 25)},
                                            PlaceCase{"Button2", QRect(432, 296, 75, 25)}),
-                         [](const ::testing::TestParamInfo<PlaceCase>& info) {
-                             return info.param.name;
-                         });
+                         test::rowName<PlaceCase>);
 
 TEST_F(MainWindow, LayoutFillsEveryFieldWithItsSettings)
 {
@@ -148,9 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, StartKey,
                                            KeyCase{"KeypadEnter", Qt::Key_Enter, true},
                                            KeyCase{"Escape", Qt::Key_Escape, false},
                                            KeyCase{"LetterS", Qt::Key_S, false}),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
-                             return info.param.name;
-                         });
+                         test::rowName<KeyCase>);
 
 TEST_F(MainWindow, ScrollBarsOnlyBelowTheControlsExtentAndNothingMoves)
 {

@@ -2,18 +2,18 @@
 // says so once, not on every paint.
 #include "e2e_fixture.h"
 #include "loomvane_window.h"
+#include "program_end.h"
 
 #include <QTest>
 #include <chrono>
 #include <csignal>
-#include <iostream>
 
 namespace e2e {
 
 using namespace std::chrono_literals;
 namespace {
 
-class LowColourDesktop : public LoomvaneDesktop
+class LowColorDesktop : public LoomvaneDesktop
 {
 protected:
     void SetUp() override
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(LowColourDesktop, AtMostOneLineOnStandardErrorWhileTheFeedRuns)
+TEST_F(LowColorDesktop, AtMostOneLineOnStandardErrorWhileTheFeedRuns)
 {
     ProgramRun* program = launch();
     ASSERT_TRUE(program);
@@ -34,11 +34,11 @@ TEST_F(LowColourDesktop, AtMostOneLineOnStandardErrorWhileTheFeedRuns)
     EXPECT_TRUE(!QTest::qWaitFor([&] { return !program->running(); }, 4500)) << "the program ended";
 
     program->sendSignal(SIGTERM);
-    const auto exit = program->waitForExit(20s);
-    ASSERT_TRUE(exit) << "still running 20 s after SIGTERM";
-    std::cout << "[ ended    ] LowColour: " << describe(*exit) << std::endl;
-    EXPECT_FALSE(exit->crashed) << describe(*exit);
-    EXPECT_EQ(exit->exitCode, 0);
+    ASSERT_TRUE(expectEnded(*program, {.name = "LowColor",
+                                       .after = "SIGTERM",
+                                       .since = std::chrono::steady_clock::now(),
+                                       .within = 20s,
+                                       .exitCode = 0}));
     const QByteArray err = program->standardError();
     EXPECT_LE(err.count('\n'), 1) << "standard error:\n" << err.toStdString();
     EXPECT_TRUE(err.isEmpty() || err.startsWith("loomvane: ")) << err.toStdString();

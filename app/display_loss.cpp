@@ -1,0 +1,131 @@
+#include "app/display_loss.h"
+
+#include "app/standard_error.h"
+#include "app/text_lines.h"
+#include "app/x_server_watch.h"
+#include "app/xlib_io_errors.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
+#include <QtGlobal>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace loomvane {
+namespace {
+
+// Qt's message handler, Xlib's I/O error handler and the start-up fault handler are plain
+// functions called on any thread, a fault handler among them: this is how they find the run's
+// object, set while it exists.
+std::atomic<DisplayLoss*> published = nullptr;
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+DisplayLoss::DisplayLoss(void (*teardown)())
+    : xLine_(
+          textLine(QCoreApplication::translate(
+                       "DisplayLoss", "loomvane: lost the connection to the X display %1; ending"),
+                   qgetenv("DISPLAY").left(160))),
+      waylandLine_(textLine(
+          QCoreApplication::translate(
+              "DisplayLoss", "loomvane: lost the connection to the Wayland display %1; ending"),
+          qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY")
+                                                       : QByteArray("wayland-0"))),
+      teardown_(teardown)
+{
+    published = this;
+    catchXlibIoErrors([] {
+        if (DisplayLoss* loss = published)
+            loss->xLost();
+    });
+    watchXServerDuringStartUp([]() noexcept {
+        if (DisplayLoss* loss = published)
+            loss->xLostInFault();
+    });
+}
+
+DisplayLoss::~DisplayLoss()
+{
+    published = nullptr;
+}
+
+void DisplayLoss::watchQtConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11) {
+        stopWatchingStartUp(); // not on X: nothing here tells its faults apart
+        return;
+    }
+    watchXConnection(x11->connection());
+    takeOverXlibIoErrors(x11->display());
+}
+
+void DisplayLoss::forgetQtConnection()
+{
+    watchXConnection(nullptr);
+}
+
+void DisplayLoss::xLost()
+{
+    lost(xLine_, true);
+}
+
+void DisplayLoss::waylandLost()
+{
+    lost(waylandLine_, false);
+}
+
+void DisplayLoss::lost(const std::string& line, bool x11)
+{
+    if (lost_.exchange(true)) {
+        // Another thread saw it first (Wayland reports on two): the line must be out before
+        // Qt ends the process from this one.
+        while (!told_)
+            std::this_thread::yield();
+        return;
+    }
+    writeStandardError(line);
+    told_ = true;
+    // Widgets may only be touched from the GUI thread, and it still runs.
+    if (!onGuiThread())
+        std::_Exit(1);
+    if (auto* teardown = std::exchange(teardown_, nullptr))
+        teardown();
+    // Qt ends the process next in any case: exit(1) from the xcb plugin, _exit(1) from the
+    // Wayland plugin, or an abort after a fatal message. Ending here gives every one of them
+    // the same end; on Wayland, as there, without static destructors, its event thread being
+    // still at work; during start-up too, Qt being half made.
+    if (!x11 || startingUp_)
+        std::_Exit(1);
+    std::exit(1);
+}
+
+void DisplayLoss::xLostInFault() noexcept
+{
+    if (!lost_.exchange(true)) {
+        writeStandardError(xLine_);
+        told_ = true;
+    } else {
+        for (int tries = 0; tries < 200 && !told_; ++tries)
+            ::poll(nullptr, 0, 5);
+    }
+    ::_exit(1);
+}
+
+DisplayLoss* displayLoss()
+{
+    return published;
+}
+
+} // namespace loomvane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+namespace loomvane {
+
+// One line for standard error: the (translated) text in the locale's encoding, with its "%1"
+// standing for bytes from the environment, which go out as they came, and a newline.
+std::string textLine(const QString& text, const QByteArray& argument = {});
+
+} // namespace loomvane
