@@ -1,5 +1,6 @@
 #include "framework/controls/direct_call.h"
 #include "framework/controls/notify_event.h"
+#include "tests/support/row_name.h"
 
 #include <QObject>
 #include <QString>
@@ -69,7 +70,7 @@ TEST_P(DirectCall, ReachesTheMethodOfThatIndexWithTheSender)
 INSTANTIATE_TEST_SUITE_P(Handlers, DirectCall,
                          ::testing::Values(Handler{"Click"}, Handler{"BaseClick"},
                                            Handler{"Invokable"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowName<Handler>);
 
 // Nothing of Qt's between us and the handler catches what it throws.
 TEST(DirectCallThrow, WhatTheMethodThrowsReachesTheCaller)

@@ -3,6 +3,7 @@
 #include "framework/exceptions/exceptions.h"
 #include "printers.h"
 #include "read_error.h"
+#include "tests/support/row_name.h"
 #include "tests/support/starved_timer.h"
 
 #include <QCoreApplication>
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  return readError(timer, "object Timer1: TTimer\n  Enabled = 5\nend\n");
              },
              "LayoutValues", "True or False", "line 2: 'Enabled' needs True or False"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName<Text>);
 
 } // namespace
 } // namespace loomvane::test
