@@ -5,10 +5,10 @@
 #include "app/quit_on_signal.h"
 #include "app/scale_factor_check.h"
 #include "app/session_manager.h"
-#include "framework/application.h"
-#include "framework/guard.h"
+#include "framework/application/application.h"
+#include "framework/exceptions/exception_report.h"
 #include "runtime/format_settings.h"
-#include "runtime/units.h"
+#include "runtime/unit_sequence.h"
 #include "ui/program_icon.h"
 #include "ui/unit1.h"
 

@@ -11,8 +11,7 @@
 
 #include "chart/t_chart.h"
 #include "floor_window.h"
-#include "framework/application.h"
-#include "runtime/clock.h"
+#include "framework/application/application.h"
 #include "runtime/format_settings.h"
 #include "runtime/random.h"
 #include "ui/unit1.h"
@@ -86,6 +85,15 @@ QDateTime tickingClock()
     next = next.addSecs(1);
     return now;
 }
+
+class TickingForm : public TForm1
+{
+public:
+    using TForm1::TForm1;
+
+protected:
+    QDateTime now() const override { return tickingClock(); }
+};
 
 // The event loop's work for a tick, to the repaint: the chart asks for its repaint from a call
 // queued by the tick, so the repaint's request is posted one round later.
@@ -166,9 +174,8 @@ int main(int, char** argv)
     loomvane::TApplication app;
     initializeUnit1();
     loomvane::Random::instance().setSeed(20110307);
-    loomvane::setSystemClockSource(tickingClock);
 
-    auto* form = app.createForm<TForm1>();
+    auto* form = app.createForm<TickingForm>();
     form->show();
     FloorWindow floor;
     floor.setClock(tickingClock);
@@ -195,6 +202,5 @@ int main(int, char** argv)
         code = measureInChild(argv[0]);
     }
     app.destroyForms();
-    loomvane::setSystemClockSource({});
     return code;
 }

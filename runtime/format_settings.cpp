@@ -13,15 +13,9 @@ bool isMinuteField(QChar c)
     return c == u'm';
 }
 
-std::function<QLocale()>& localeProvider()
-{
-    static std::function<QLocale()> provider;
-    return provider;
-}
-
 FormatSettings& settings()
 {
-    static FormatSettings current = formatSettingsFromLocale(QLocale::system());
+    static FormatSettings current = formatSettingsFromLocale(QLocale());
     return current;
 }
 
@@ -80,13 +74,7 @@ const FormatSettings& formatSettings()
 
 void readFormatSettings()
 {
-    const auto& provider = localeProvider();
-    settings() = formatSettingsFromLocale(provider ? provider() : QLocale::system());
-}
-
-void setSystemLocaleProvider(std::function<QLocale()> provider)
-{
-    localeProvider() = std::move(provider);
+    settings() = formatSettingsFromLocale(QLocale());
 }
 
 } // namespace loomvane

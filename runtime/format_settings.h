@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringView>
-#include <functional>
 
 namespace loomvane {
 
@@ -20,14 +19,11 @@ QString timeSeparatorFromTimeFormat(QStringView timeFormat);
 
 FormatSettings formatSettingsFromLocale(const QLocale& locale);
 
-// The process-wide settings, read from the user's locale on first use.
+// The process-wide settings, read on first use from the default locale: the user's, since the
+// program never calls QLocale::setDefault.
 const FormatSettings& formatSettings();
 
-// Reads the user's locale settings again, e.g. after the system announced a change.
+// Reads the default locale's settings again, e.g. after the system announced a change.
 void readFormatSettings();
-
-// Test seam: where readFormatSettings() takes the user's locale from (QLocale::system by
-// default; an empty function restores that).
-void setSystemLocaleProvider(std::function<QLocale()> provider);
 
 } // namespace loomvane

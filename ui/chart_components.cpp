@@ -3,8 +3,8 @@
 #include "chart/accessibility/chart_accessible.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
-#include "framework/component_registry.h"
-#include "framework/exceptions.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/component_registry.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "ui/program_icon.h"
 
-#include "framework/application.h"
+#include "framework/application/application.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -27,9 +27,21 @@ void TForm1::Button2Click(QObject*)
     loomvane::stopFeed(*Timer1);
 }
 
+// The form's clock, as the feed asks for one.
+struct TForm1::Clock
+{
+    const TForm1& form;
+    QDateTime now() const { return form.now(); }
+};
+
+QDateTime TForm1::now() const
+{
+    return SystemClock{}.now();
+}
+
 void TForm1::Timer1Timer(QObject*)
 {
-    loomvane::tickFeed(Counter, *Series1, loomvane::Random::instance(), loomvane::SystemClock{});
+    loomvane::tickFeed(Counter, *Series1, loomvane::Random::instance(), Clock{*this});
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "framework/button.h"
-#include "framework/form.h"
-#include "framework/label.h"
-#include "framework/timer.h"
+#include "framework/controls/button.h"
+#include "framework/controls/label.h"
+#include "framework/controls/timer.h"
+#include "framework/form/form.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 
 namespace loomvane {
@@ -51,7 +52,13 @@ public slots:
     void Button2Click(QObject* Sender);
     void Timer1Timer(QObject* Sender);
 
+protected:
+    // The time a new bar is labelled with: the system's clock.
+    virtual QDateTime now() const;
+
 private:
+    struct Clock;
+
     qint32 Counter = 0;
 };
 

@@ -8,7 +8,7 @@ namespace loomvane {
 // Small setting groups of a chart, reachable by property paths such as "Legend.Visible".
 // This chart draws flat, without legend or title, whatever they say; they are kept so a layout
 // can state them. Settings that would change nothing even then are declared only (see
-// framework/layout_reader.h): read and kept, not modelled.
+// framework/layout/layout_reader.h): read and kept, not modelled.
 
 // A part of the chart a layout can show or hide. Announces a change of Visible through
 // changed().

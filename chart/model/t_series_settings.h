@@ -7,7 +7,7 @@ namespace loomvane {
 
 // Small setting groups of a bar series, reachable by property paths such as "Marks.Visible".
 // Each that models a setting announces any change of it through changed(); the ones that
-// would change nothing drawn are declared only (see framework/layout_reader.h).
+// would change nothing drawn are declared only (see framework/layout/layout_reader.h).
 
 // The fill of a value mark's callout; declared only, as this chart draws no marks.
 class TCalloutBrush : public QObject

@@ -1,8 +1,9 @@
 #include "app/program.h"
 #include "app/scale_factor_check.h"
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/form.h"
+#include "framework/application/application.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/form/form.h"
+#include "framework/layout/layout_reader.h"
 #include "runtime/random.h"
 #include "tests/support/row_name.h"
 #include "ui/unit1.h"
@@ -52,7 +53,7 @@ TEST(Program, UnreadableLayoutShowsApplicationErrorAndExitsWithOne)
     catcher.arm();
     const int code = runProgram({[](TApplication& app) {
         TForm* form = app.createForm<TForm>();
-        form->readLayout("object Form1: TForm\n  object X: TNoSuchClass\n  end\nend\n");
+        readLayout(*form, "object Form1: TForm\n  object X: TNoSuchClass\n  end\nend\n");
     }});
     EXPECT_EQ(code, 1);
     EXPECT_EQ(catcher.caption, QStringLiteral("Application Error"));

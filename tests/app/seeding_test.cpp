@@ -1,6 +1,6 @@
 // Start-up seeds the generator once, from the high-resolution clock, before the window exists.
 #include "app/program.h"
-#include "framework/application.h"
+#include "framework/application/application.h"
 #include "runtime/random.h"
 #include "ui/unit1.h"
 

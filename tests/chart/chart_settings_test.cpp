@@ -2,8 +2,8 @@
 #include "chart/model/t_chart_settings.h"
 #include "chart/model/t_series_settings.h"
 #include "chart/t_chart.h"
-#include "framework/exceptions.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_reader.h"
 #include "tests/support/row_name.h"
 
 #include <QMetaEnum>

@@ -5,8 +5,8 @@
 //   start-up-fails           the main window cannot be made: the "Application Error" box shows
 #include "app/program.h"
 #include "app/quit_on_signal.h"
-#include "framework/application.h"
-#include "framework/exceptions.h"
+#include "framework/application/application.h"
+#include "framework/exceptions/exceptions.h"
 #include "tests/faults/failing_series.h"
 #include "ui/unit1.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/layout_parser.h"
+#include "framework/layout/layout_parser.h"
 
 #include <QFile>
 #include <QRect>

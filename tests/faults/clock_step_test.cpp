@@ -4,6 +4,8 @@
 #include "tests/support/main_window.h"
 #include "tests/support/row_name.h"
 
+#include <functional>
+
 namespace loomvane::faults {
 
 using testing::MainWindow;
@@ -26,7 +28,26 @@ void PrintTo(const ClockStep& step, std::ostream* out)
     *out << step.name;
 }
 
-class ClockSteps : public MainWindow, public ::testing::WithParamInterface<ClockStep>
+// The main window with a clock the test sets.
+class SetClockForm : public TForm1
+{
+public:
+    using TForm1::TForm1;
+    std::function<QDateTime()> clock;
+
+protected:
+    QDateTime now() const override { return clock ? clock() : TForm1::now(); }
+};
+
+class SetClock : public MainWindow
+{
+protected:
+    TForm1* makeForm() override { return clockForm = app->createForm<SetClockForm>(); }
+
+    SetClockForm* clockForm = nullptr;
+};
+
+class ClockSteps : public SetClock, public ::testing::WithParamInterface<ClockStep>
 {
 protected:
     // Ticks once a second from `from` on, and returns the labels those ticks should carry.
@@ -56,7 +77,7 @@ protected:
 // order they were added even when their times run backwards.
 TEST_P(ClockSteps, LabelsFollowTheClockAndXKeepsCounting)
 {
-    setSystemClockSource([this] { return now; });
+    clockForm->clock = [this] { return now; };
     start();
     const QStringList early = tickFrom(GetParam().before, 12);
     const QStringList late = tickFrom(GetParam().after, 12);
@@ -92,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     test::rowName<ClockStep>);
 
 // The clock stands still (or repeats a second): every tick still adds its own bar.
-TEST_F(MainWindow, AStoppedClockStillGivesEveryTickItsBar)
+TEST_F(SetClock, AStoppedClockStillGivesEveryTickItsBar)
 {
     const QDateTime frozen = local(2011, 3, 7, 9, 5, 2);
-    setSystemClockSource([&] { return frozen; });
+    clockForm->clock = [&] { return frozen; };
     start();
     ticks(25);
     EXPECT_EQ(xs(), heldAfter(25));

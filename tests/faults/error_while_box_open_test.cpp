@@ -24,7 +24,7 @@ TEST_F(MainWindowWithFailingAdds, ADifferentErrorWaitsForTheOpenBox)
     ticks(6); // the timer keeps ticking while the box is open
     EXPECT_EQ(xs(), heldAfter(10));
     stop();
-    form->Timer1->failNextStart();
+    test::starved(form->Timer1).failNextStart();
     start(); // fails: no timer left
     QCoreApplication::processEvents();
     EXPECT_EQ(app->currentMessageBox(), first) << "the open box stays as it is";

@@ -2,7 +2,7 @@
 
 #include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
-#include "framework/component_registry.h"
+#include "framework/layout/component_registry.h"
 
 #include <cmath>
 #include <new>

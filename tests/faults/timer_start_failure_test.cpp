@@ -46,7 +46,7 @@ TEST_P(TimerStartFailure, ShowsTheBoxLeavesTheChartEmptyAndNothingTicks)
         stop();
     }
     form->Timer1->setInterval(shortPeriod);
-    form->Timer1->failNextStart();
+    test::starved(form->Timer1).failNextStart();
     start();
 
     QMessageBox* box = waitForBox();
@@ -83,7 +83,7 @@ TEST_F(MainWindow, StartWhileRunningNeedsNoNewTimer)
 {
     start();
     ticks(5);
-    form->Timer1->failNextStart();
+    test::starved(form->Timer1).failNextStart();
     start();
     EXPECT_TRUE(noBoxFollows());
     EXPECT_TRUE(form->Timer1->isCounting());

@@ -19,10 +19,10 @@ class Feed : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSystemLocaleProvider([] { return QLocale(QLocale::C); });
+        QLocale::setDefault(QLocale::c());
         readFormatSettings();
     }
-    void TearDown() override { setSystemLocaleProvider({}); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void ticks(int n)
     {

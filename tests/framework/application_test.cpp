@@ -1,10 +1,11 @@
 #include "events.h"
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "framework/layout_reader.h"
+#include "framework/application/application.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_reader.h"
 #include "printers.h"
 #include "runtime/format_settings.h"
 #include "test_components.h"
+#include "tests/support/starved_timer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,6 +92,7 @@ protected:
     }
 
     TApplication app;
+    StarvedTimers starvedTimers; // before the form: its Timer1 can fail to start
     TTestForm* form = nullptr;
 };
 
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Application, TimerThatCannotStartShowsNotEnoughTimersAvailable)
 {
     form->onCall = [&](const QString&) { form->Timer1->setEnabled(true); };
-    form->Timer1->failNextStart();
+    starved(form->Timer1).failNextStart();
     form->Button1->click();
     QMessageBox* box = waitForBox();
     ASSERT_NE(box, nullptr);
@@ -274,18 +276,16 @@ TEST_F(Application, SecondErrorWaitsForTheFirstBoxAndRepeatsAreDropped)
 
 TEST_F(Application, LocaleChangeReadsTheFormatSettingsAgain)
 {
-    int reads = 0;
-    setSystemLocaleProvider([&] {
-        ++reads;
-        return QLocale::c();
-    });
+    QLocale::setDefault(QLocale(QLocale::German)); // time format "HH:mm"
+    readFormatSettings();
+    QLocale::setDefault(QLocale(QLocale::Finnish)); // time format "H.mm"
     QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    EXPECT_EQ(reads, 1);
-    // The same event sent to a widget is not the system's announcement.
+    // The event sent to a widget is not the system's announcement.
     QCoreApplication::sendEvent(form, &change);
-    EXPECT_EQ(reads, 1);
-    setSystemLocaleProvider({});
+    EXPECT_EQ(formatSettings().timeSeparator, QStringLiteral(":"));
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    EXPECT_EQ(formatSettings().timeSeparator, QStringLiteral("."));
+    QLocale::setDefault(QLocale::system());
     readFormatSettings();
 }
 

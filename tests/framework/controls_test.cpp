@@ -1,4 +1,4 @@
-#include "framework/layout_reader.h"
+#include "framework/layout/layout_reader.h"
 #include "printers.h"
 #include "test_components.h"
 

@@ -1,4 +1,4 @@
-#include "framework/desktop_scaling.h"
+#include "framework/desktop/desktop_scaling.h"
 #include "printers.h"
 
 #include <QByteArray>

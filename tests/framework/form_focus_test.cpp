@@ -1,7 +1,7 @@
 // A form too small for its controls keeps the focused one in view, moving the view as little as
 // it must, and its wheel scrolls both ways.
 #include "events.h"
-#include "framework/form.h"
+#include "framework/form/form.h"
 #include "printers.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "chart/t_chart.h"
 #include "events.h"
-#include "framework/form_scaling.h"
+#include "framework/form/form_scaling.h"
 #include "printers.h"
 #include "ui/unit1.h"
 

@@ -1,5 +1,5 @@
-#include "framework/exceptions.h"
-#include "framework/layout_parser.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_parser.h"
 #include "printers.h"
 
 #include <QRandomGenerator>

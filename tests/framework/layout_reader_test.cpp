@@ -1,8 +1,9 @@
-#include "framework/exceptions.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_reader.h"
 #include "printers.h"
 #include "read_error.h"
 #include "test_components.h"
+#include "tests/support/starved_timer.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -327,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayoutReaderSetter, ATimerThatCannotStartIsAnErrorNamingTheLine)
 {
-    TTimer timer;
+    StarvedTimer timer;
     timer.setEnabled(false);
     timer.failNextStart();
     EXPECT_EQ(readError(timer, "object Timer1: TTimer\n  Enabled = True\nend\n"),

@@ -1,5 +1,5 @@
-#include "framework/application.h"
-#include "framework/exceptions.h"
+#include "framework/application/application.h"
+#include "framework/exceptions/exceptions.h"
 #include "printers.h"
 
 #include <QApplication>

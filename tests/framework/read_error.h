@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/exceptions.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/layout/layout_reader.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "test_components.h"
 
-#include "framework/component_registry.h"
+#include "framework/layout/component_registry.h"
 
 namespace loomvane::test {
 

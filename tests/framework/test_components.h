@@ -1,11 +1,11 @@
 #pragma once
 
-#include "framework/button.h"
-#include "framework/color.h"
-#include "framework/form.h"
-#include "framework/label.h"
-#include "framework/notify_event.h"
-#include "framework/timer.h"
+#include "framework/controls/button.h"
+#include "framework/controls/color.h"
+#include "framework/controls/label.h"
+#include "framework/controls/notify_event.h"
+#include "framework/controls/timer.h"
+#include "framework/form/form.h"
 
 #include <QColor>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "framework/application_title.h"
-#include "framework/color.h"
-#include "framework/exception_display.h"
-#include "framework/exceptions.h"
-#include "framework/form_scaling.h"
-#include "framework/guard.h"
+#include "framework/application/application_title.h"
+#include "framework/controls/color.h"
+#include "framework/exceptions/exception_display.h"
+#include "framework/exceptions/exception_report.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/form/form_scaling.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "events.h"
-#include "framework/exceptions.h"
-#include "framework/timer.h"
+#include "framework/controls/timer.h"
+#include "framework/exceptions/exceptions.h"
 #include "printers.h"
+#include "tests/support/starved_timer.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST(Timer, SwitchedOffOrIntervalZeroItDoesNotCount)
 
 TEST(Timer, StartThatFailsThrowsAndLeavesTheTimerOff)
 {
-    TTimer timer;
+    test::StarvedTimer timer;
     timer.setEnabled(false);
     timer.failNextStart();
     try {
@@ -85,6 +86,35 @@ TEST(Timer, StartThatFailsThrowsAndLeavesTheTimerOff)
     // The failure was one attempt's, not the timer's for good.
     timer.setEnabled(true);
     EXPECT_TRUE(timer.isCounting());
+}
+
+// Qt's property system calls the setter from its own frames, so a failed start written as a
+// property is kept for the writer to take, once, instead of being thrown through Qt.
+TEST(Timer, StartThatFailsThroughAPropertyWriteIsKeptNotThrown)
+{
+    test::StarvedTimer timer;
+    timer.setEnabled(false);
+    EXPECT_EQ(timer.takeWriteError(), nullptr);
+    timer.failNextStart();
+    bool written = false;
+    EXPECT_NO_THROW(written = timer.setProperty("Enabled", true));
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(timer.isEnabled());
+    const std::exception_ptr error = timer.takeWriteError();
+    ASSERT_NE(error, nullptr);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Not enough timers available"));
+    }
+    EXPECT_EQ(timer.takeWriteError(), nullptr) << "taken once";
+
+    // A running timer given a new interval restarts, and that start can fail too.
+    timer.setEnabled(true);
+    timer.failNextStart();
+    EXPECT_NO_THROW(timer.setProperty("Interval", 250));
+    EXPECT_NE(timer.takeWriteError(), nullptr);
+    EXPECT_FALSE(timer.isEnabled());
 }
 
 TEST(Timer, TickGoesThroughTheGuard)

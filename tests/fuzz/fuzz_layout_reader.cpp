@@ -1,8 +1,8 @@
 #include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
-#include "framework/exceptions.h"
-#include "framework/form.h"
-#include "framework/layout_reader.h"
+#include "framework/exceptions/exceptions.h"
+#include "framework/form/form.h"
+#include "framework/layout/layout_reader.h"
 #include "ui/chart_components.h"
 #include "ui/unit1.h"
 

@@ -70,17 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Locales, SeparatorFromLocale,
 
 TEST(FormatSettings, ReadingAgainPicksUpTheUsersNewLocale)
 {
-    QLocale user(QLocale::German);
-    setSystemLocaleProvider([&user] { return user; });
+    QLocale::setDefault(QLocale(QLocale::German));
     readFormatSettings();
     EXPECT_EQ(formatSettings().timeSeparator, QStringLiteral(":"));
 
-    user = QLocale(QLocale::Finnish);
+    QLocale::setDefault(QLocale(QLocale::Finnish));
     EXPECT_EQ(formatSettings().timeSeparator, QStringLiteral(":")) << "changes only on a re-read";
     readFormatSettings();
     EXPECT_EQ(formatSettings().timeSeparator, QStringLiteral("."));
 
-    setSystemLocaleProvider({});
+    QLocale::setDefault(QLocale::system());
     readFormatSettings();
 }
 

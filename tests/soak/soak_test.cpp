@@ -10,7 +10,7 @@
 #include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
 #include "feed/bar_feed.h"
-#include "framework/application.h"
+#include "framework/application/application.h"
 #include "resident_memory.h"
 #include "runtime/format_settings.h"
 #include "ui/unit1.h"
@@ -144,7 +144,7 @@ public:
     void useLocale(int index)
     {
         const QLocale locale(QString::fromLatin1(locales[std::size_t(index)]));
-        setSystemLocaleProvider([locale] { return locale; });
+        QLocale::setDefault(locale);
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
         separators_[index] = formatSettings().timeSeparator;

@@ -1,4 +1,4 @@
-#include "framework/application.h"
+#include "framework/application/application.h"
 
 #include <gtest/gtest.h>
 

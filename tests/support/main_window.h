@@ -1,9 +1,10 @@
 #pragma once
 
 #include "chart/model/t_bar_series.h"
-#include "framework/application.h"
+#include "framework/application/application.h"
 #include "runtime/clock.h"
 #include "runtime/format_settings.h"
+#include "tests/support/starved_timer.h"
 #include "ui/unit1.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,11 @@ class MainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setSystemLocaleProvider([] { return QLocale(QLocale::C); });
+        QLocale::setDefault(QLocale::c());
         readFormatSettings();
         app = TApplication::instance();
         ASSERT_NE(app, nullptr) << "the test program makes the application object first";
-        form = app->createForm<TForm1>();
+        form = makeForm();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -43,10 +44,11 @@ protected:
             box->button(QMessageBox::Ok)->click();
         }
         app->destroyForms();
-        setSystemClockSource({});
-        setSystemLocaleProvider({});
+        QLocale::setDefault(QLocale::system());
         readFormatSettings();
     }
+
+    virtual TForm1* makeForm() { return app->createForm<TForm1>(); }
 
     void start() { form->Button1->click(); }
     void stop() { form->Button2->click(); }
@@ -101,6 +103,7 @@ protected:
         return app->currentMessageBox() == nullptr;
     }
 
+    test::StarvedTimers starvedTimers; // before the form: its Timer1 can be made to fail to start
     TApplication* app = nullptr;
     TForm1* form = nullptr;
 };

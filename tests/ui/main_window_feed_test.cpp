@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        setSystemLocaleProvider([this] { return userLocale; });
+        QLocale::setDefault(userLocale);
         readFormatSettings();
     }
 
@@ -72,7 +72,7 @@ TEST_F(MainWindowFeed, TimerThatCannotStartShowsTheErrorAfterTheReset)
     click(form->Button1);
     ticks(3);
     click(form->Button2);
-    form->Timer1->failNextStart();
+    test::starved(form->Timer1).failNextStart();
     click(form->Button1);
 
     QMessageBox* box = waitForBox();
@@ -91,7 +91,7 @@ TEST_F(MainWindowFeed, LocaleChangeAnnouncedMidRunChangesOnlyTheNextLabels)
 {
     click(form->Button1);
     ticks(1);
-    userLocale = QLocale(QLocale::Finnish); // time format "H.mm"
+    QLocale::setDefault(QLocale(QLocale::Finnish)); // time format "H.mm"
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     ticks(1);

@@ -1,6 +1,6 @@
 // The program's icon: an image at each size from the resources, and the full set handed to the
 // windows only once the first one has painted.
-#include "framework/application.h"
+#include "framework/application/application.h"
 #include "ui/program_icon.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
 #pragma once
 
 // The chart may not know the window framework.
-#include "framework/form.h"
+#include "framework/form/form.h"

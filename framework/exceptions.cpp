@@ -1,7 +1,0 @@
-#include "framework/exceptions.h"
-
-namespace loomvane {
-
-Exception::Exception(QString message) : message_(std::move(message)), what_(message_.toUtf8()) {}
-
-} // namespace loomvane

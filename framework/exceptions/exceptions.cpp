@@ -1,0 +1,7 @@
+#include "framework/exceptions/exceptions.h"
+
+namespace loomvane {
+
+Exception::Exception(QString message) : message_(std::move(message)), what_(message_.toUtf8()) {}
+
+} // namespace loomvane
