@@ -205,9 +205,11 @@ private:
             fail(setting.line,
                  QCoreApplication::translate("LayoutReader", "setting '%1' of %2 cannot be changed")
                      .arg(setting.path, node.className));
-        const QVariant value = type == QMetaType::fromType<NotifyEvent>()
-                                   ? QVariant::fromValue(handler(setting))
-                                   : layoutVariant(setting.value, property, setting.path);
+        QVariant value = type == QMetaType::fromType<NotifyEvent>()
+                             ? QVariant::fromValue(handler(setting))
+                             : layoutVariant(setting.value, property, setting.path);
+        if (type == QMetaType::fromType<QString>())
+            value = translated(value.toString());
         const bool written = property.write(target, value);
         // A timer that cannot start keeps its error for us (see write_errors.h).
         if (auto* errors = dynamic_cast<WriteErrors*>(target)) {
@@ -225,6 +227,17 @@ private:
                  QCoreApplication::translate("LayoutReader",
                                              "'%1' of %2 cannot take that value (it is a %3)")
                      .arg(setting.path, node.className, QString::fromLatin1(type.name())));
+    }
+
+    // A text the layout shows the user goes through translation under the form's class name,
+    // as Qt's own forms do. Only a text that UTF-8 carries whole, since the translation
+    // functions take it as UTF-8: one with a NUL or an unpaired surrogate is shown as written.
+    QString translated(const QString& text) const
+    {
+        const QByteArray utf8 = text.toUtf8();
+        if (utf8.contains('\0') || QString::fromUtf8(utf8) != text)
+            return text;
+        return QCoreApplication::translate(rootClass_.toUtf8().constData(), utf8.constData());
     }
 
     NotifyEvent handler(const LayoutSetting& setting)

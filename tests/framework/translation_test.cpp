@@ -3,6 +3,7 @@
 #include "framework/exceptions/exceptions.h"
 #include "printers.h"
 #include "read_error.h"
+#include "test_components.h"
 #include "tests/support/row_name.h"
 #include "tests/support/starved_timer.h"
 
@@ -125,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "LayoutValues", "True or False", "line 2: 'Enabled' needs True or False"}),
     rowName<Text>);
+
+// The layout's texts go through translation under the form's class name, as a form made with
+// Qt's designer does, and stay as written without a translation.
+TEST_F(TranslatableText, LayoutCaptionsGoThroughTranslationUnderTheFormsClass)
+{
+    registerTestComponents();
+    TTestForm form;
+    readLayout(form, "object Form1: TTestForm\n  Caption = 'Loomvane'\n"
+                     "  object Button1: TButton\n    Caption = 'Start'\n  end\nend\n");
+    EXPECT_EQ(form.caption(), QStringLiteral("Loomvane"));
+    ASSERT_NE(form.Button1, nullptr);
+    EXPECT_EQ(form.Button1->caption(), QStringLiteral("Start"));
+    for (const char* source : {"Loomvane", "Start"})
+        EXPECT_TRUE(translator.asked.contains(
+            QPair<QString, QString>{QStringLiteral("TTestForm"), QString::fromUtf8(source)}))
+            << source;
+}
 
 } // namespace
 } // namespace loomvane::test
