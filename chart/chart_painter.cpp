@@ -137,7 +137,7 @@ public:
     void draw(const QRectF& rect, int flags, const QString& text)
     {
         if (prepared_)
-            prepared_->draw(painter_, rect.topLeft(), text);
+            painter_.drawStaticText(rect.topLeft(), prepared_->text(text));
         else
             painter_.drawText(rect, flags | Qt::TextDontClip, text);
     }

@@ -3,23 +3,16 @@
 #include "chart/text_cache.h"
 
 #include <QFont>
-#include <QGlyphRun>
-#include <QList>
-#include <QPainter>
 #include <QStaticText>
 #include <QTransform>
-#include <optional>
 
 namespace loomvane::chart {
 
 // A text laid out once, with its width taken from that same layout.
 struct PreparedText
 {
-    // The layout's glyphs with their places from the text's top left, in logical pixels.
-    QList<QGlyphRun> runs;
+    QStaticText text;
     double width = 0;
-    // For a painter whose scale the runs cannot be drawn at: made on first use.
-    mutable std::optional<QStaticText> staticText;
 };
 
 // Texts laid out once in one font and drawn again frame after frame: the axis numbers and bar
@@ -34,11 +27,18 @@ public:
     {
     }
 
-    const PreparedText& get(const QString& plain) const;
+    const PreparedText& get(const QString& plain) const
+    {
+        return texts_.get(plain, [this](const QString& t) {
+            PreparedText prepared{QStaticText(t), 0};
+            prepared.text.setTextFormat(Qt::PlainText);
+            prepared.text.prepare(transform_, font_);
+            prepared.width = prepared.text.size().width();
+            return prepared;
+        });
+    }
+    const QStaticText& text(const QString& plain) const { return get(plain).text; }
     double width(const QString& plain) const { return get(plain).width; }
-    // Draws the text with its top left at `at` in the painter's font and pen; pixel for pixel
-    // what a QStaticText prepared for the painter's transform draws.
-    void draw(QPainter& painter, const QPointF& at, const QString& plain) const;
     const QFont& font() const { return font_; }
     qreal scale() const { return transform_.m11(); }
 
