@@ -66,33 +66,17 @@ void TChart::removeSeries(const QObject* series)
 void TChart::drawnSeriesChanged()
 {
     geometry_.reset();
-    // A tick changes the bars twice (one goes, one comes): lay out and repaint once for both.
-    // The old overlay is marked now, which asks the window for a repaint; the new one is added
-    // when that request arrives, so the layout and the paint share one pass of the event loop.
-    changePending_ = true;
-    QWidget* top = window();
-    if (top != requestsWatched_) {
-        if (requestsWatched_)
-            requestsWatched_->removeEventFilter(this);
-        top->installEventFilter(this);
-        requestsWatched_ = top;
+    // A tick changes the bars twice (one goes, one comes): lay out and repaint once for both,
+    // once control is back in the event loop.
+    if (!updatePosted_) {
+        updatePosted_ = true;
+        QMetaObject::invokeMethod(this, &TChart::updateChangedArea, Qt::QueuedConnection);
     }
-    if (shownBase_ && !shownOverlay_.isEmpty())
-        update(shownOverlay_);
-    else
-        update();
-}
-
-bool TChart::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == requestsWatched_ && event->type() == QEvent::UpdateRequest && changePending_)
-        updateChangedArea();
-    return QWidget::eventFilter(watched, event);
 }
 
 void TChart::updateChangedArea()
 {
-    changePending_ = false;
+    updatePosted_ = false;
     if (!isVisible())
         return;
     // Over the same base only the old and the new overlay's pixels can differ, so only those

@@ -10,7 +10,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <optional>
@@ -80,7 +79,6 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const TBarSeries* drawnSeries() const { return series_.value(0); }
@@ -110,12 +108,10 @@ private:
     mutable std::optional<loomvane::chart::ChartGeometry> geometry_;
     loomvane::chart::ChartLayer layer_;
     // The base the screen shows (unknown when parts of two show) and the area its overlays
-    // may cover; whether the bars changed since the last layout for the screen, and the window
-    // whose repaint requests bring that layout.
+    // may cover; whether a repaint of what changed is on its way.
     std::optional<loomvane::chart::ChartGeometry> shownBase_;
     QRect shownOverlay_;
-    bool changePending_ = false;
-    QPointer<QWidget> requestsWatched_;
+    bool updatePosted_ = false;
 };
 
 } // namespace loomvane

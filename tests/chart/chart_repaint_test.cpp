@@ -63,26 +63,6 @@ TEST_P(ShownChart, ShowsTheFreshPictureAfterEveryTick)
     }
 }
 
-// A tick is laid out and painted in the pass of the event loop that handles the window's
-// repaint request: the request alone brings the new picture, with no call of its own queued
-// before it.
-TEST_P(ShownChart, ShowsATickWithTheWindowsNextRepaint)
-{
-    TChart chart;
-    chart.resize(ChartSize);
-    auto* series = new TBarSeries(&chart);
-    GetParam().fill(*series);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return differingPixels(shown(chart), freshPicture(chart, 1)) == 0; }));
-    for (int x = 20; x < 25; ++x) {
-        GetParam().tick(*series, x);
-        QCoreApplication::sendPostedEvents(&chart, QEvent::UpdateRequest);
-        EXPECT_EQ(differingPixels(shown(chart), freshPicture(chart, 1)), 0) << "tick " << x;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Feeds, ShownChart,
     ::testing::Values(Feed{"new_bars_in_the_same_y_range",
