@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -129,13 +130,13 @@ TEST_F(Application, RunShowsTheMainFormAndEndsWhenItCloses)
 {
     bool shownWhileRunning = false;
     QTimer::singleShot(0, form, [&] {
-        shownWhileRunning = form->isVisible() && app.isRunning();
+        shownWhileRunning = form->isVisible() && QThread::currentThread()->loopLevel() == 1;
         form->close();
     });
     EXPECT_EQ(app.run(), 0);
     EXPECT_TRUE(shownWhileRunning);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(app.isRunning());
+    EXPECT_EQ(QThread::currentThread()->loopLevel(), 0);
 }
 
 TEST_F(Application, EAbortShowsNothing)
