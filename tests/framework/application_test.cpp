@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTest>
 #include <QThread>
@@ -136,7 +137,13 @@ TEST_F(Application, RunShowsTheMainFormAndEndsWhenItCloses)
     EXPECT_EQ(app.run(), 0);
     EXPECT_TRUE(shownWhileRunning);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(QThread::currentThread()->loopLevel(), 0);
+    // Once run() is over, terminate() leaves any other loop alone.
+    QEventLoop after;
+    QTimer::singleShot(0, &after, [&] {
+        app.terminate();
+        QTimer::singleShot(0, &after, [&] { after.exit(7); });
+    });
+    EXPECT_EQ(after.exec(), 7);
 }
 
 TEST_F(Application, EAbortShowsNothing)
