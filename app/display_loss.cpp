@@ -45,14 +45,8 @@ DisplayLoss::DisplayLoss(void (*teardown)())
       teardown_(teardown)
 {
     published = this;
-    catchXlibIoErrors([] {
-        if (DisplayLoss* loss = published)
-            loss->xLost();
-    });
-    watchXServerDuringStartUp([]() noexcept {
-        if (DisplayLoss* loss = published)
-            loss->xLostInFault();
-    });
+    catchXlibIoErrors();
+    watchXServerDuringStartUp();
 }
 
 DisplayLoss::~DisplayLoss()
@@ -123,7 +117,7 @@ void DisplayLoss::xLostInFault() noexcept
     ::_exit(1);
 }
 
-DisplayLoss* displayLoss()
+DisplayLoss* displayLoss() noexcept
 {
     return published;
 }

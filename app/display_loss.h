@@ -50,7 +50,7 @@ private:
     std::atomic<bool> told_ = false;
 };
 
-// The run's DisplayLoss, or null between runs.
-DisplayLoss* displayLoss();
+// The run's DisplayLoss, or null between runs. Async-signal-safe.
+DisplayLoss* displayLoss() noexcept;
 
 } // namespace loomvane

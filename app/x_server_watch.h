@@ -12,9 +12,9 @@ namespace loomvane {
 //
 // While start-up runs, a segmentation or bus fault goes through here: Qt's platform start-up
 // dereferences replies it never got when the X server goes away under it, so a fault with the
-// display gone calls `lost` (async-signal-safe; it must not return). Any other fault goes on
-// as it would have: the handler that was there before runs, or the process crashes.
-void watchXServerDuringStartUp(void (*lost)() noexcept);
+// display gone ends the process through the run's DisplayLoss. Any other fault goes on as it
+// would have: the handler that was there before runs, or the process crashes.
+void watchXServerDuringStartUp();
 // Start-up is over: faults are no longer looked at and our socket is closed.
 void stopWatchingStartUp();
 

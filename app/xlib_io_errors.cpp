@@ -1,17 +1,17 @@
 #include "app/xlib_io_errors.h"
 
+#include "app/display_loss.h"
+
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 namespace loomvane {
 namespace {
 
-void (*onLost)() = nullptr;
-
 int onIoError(Display*)
 {
-    if (onLost)
-        onLost();
+    if (DisplayLoss* loss = displayLoss())
+        loss->xLost();
 #ifndef LOOMVANE_HAVE_XLIB_EXIT_HANDLER
     // Without an exit handler Xlib calls exit() when this returns, maybe from inside exit().
     _exit(1);
@@ -26,9 +26,8 @@ void afterIoError(Display*, void*) {}
 
 } // namespace
 
-void catchXlibIoErrors(void (*lost)())
+void catchXlibIoErrors()
 {
-    onLost = lost;
     XSetIOErrorHandler(onIoError);
 }
 

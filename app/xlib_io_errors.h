@@ -7,9 +7,9 @@ namespace loomvane {
 // display, since Xlib already talks to the server inside XOpenDisplay; Qt then sets its own,
 // so takeOverXlibIoErrors() sets ours again once Qt is up, and on that display the handler
 // Xlib calls after it (libX11 1.8) too: a second broken call while the program ends returns
-// to it instead of calling exit() once more. `lost` returns only when the loss is already
-// being handled.
-void catchXlibIoErrors(void (*lost)());
+// to it instead of calling exit() once more. It hands the loss to the run's DisplayLoss, which
+// returns only when the loss is already being handled.
+void catchXlibIoErrors();
 void takeOverXlibIoErrors(void* display);
 
 } // namespace loomvane

@@ -43,10 +43,6 @@ public:
     };
     explicit TForm1(WithoutLayout, QWidget* parent = nullptr);
 
-    // The bars added since the last Start (a test seam; the form holds Counter, the feed counts in
-    // it).
-    qint32 counter() const { return Counter; }
-
 public slots:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
@@ -56,10 +52,11 @@ protected:
     // The time a new bar is labelled with: the system's clock.
     virtual QDateTime now() const;
 
+    // The bars added since the last Start: the form holds it, the feed counts in it.
+    qint32 Counter = 0;
+
 private:
     struct Clock;
-
-    qint32 Counter = 0;
 };
 
 // The unit's one-time set-up (seeds the random generator) and its clean-up; a second

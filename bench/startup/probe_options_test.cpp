@@ -1,4 +1,5 @@
 #include "bench/startup/probe_options.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"ControlWithRuns", {"--control", "--runs", "2", "A", "b"}},
                     BadCase{"ControlWithBaseline",
                             {"--control", "--baseline", "F", "f", "A", "b"}}),
-    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+    test::rowName<BadCase>);
 
 } // namespace
 } // namespace loomvane::bench

@@ -1,4 +1,5 @@
 #include "bench/startup/run_stats.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadCase{"UnsortedInput", {50, 10, 40, 20, 30}, {30, 10, 50, 20, 40, 5}},
         SpreadCase{"OutlierMovesRangeNotMedian", {10, 11, 12, 13, 900}, {12, 10, 900, 11, 13, 5}},
         SpreadCase{"Ties", {7, 7, 7, 9}, {7, 7, 9, 7, 7.5, 4}}),
-    [](const testing::TestParamInfo<SpreadCase>& info) { return info.param.name; });
+    test::rowName<SpreadCase>);
 
 TEST(SpreadOfTimings, NoValuesIsAnError)
 {

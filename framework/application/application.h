@@ -52,7 +52,6 @@ public:
     // Shows the main form and handles events until it closes (or the loop is asked to quit);
     // returns the loop's exit code.
     int run();
-    bool isRunning() const { return running_; }
     // Asks the event loop to end; closing the main form calls this.
     void terminate();
     // The end-of-program clean-up: closes the error boxes and destroys every form with its

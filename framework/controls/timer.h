@@ -36,10 +36,6 @@ public:
 
     // One tick, delivered exactly as the running timer delivers it (through the guard).
     void tick();
-    // Whether the underlying Qt timer is counting, and the milliseconds to its next tick
-    // (-1 when it is not counting).
-    bool isCounting() const { return timer_.isActive(); }
-    int remainingTime() const { return timer_.remainingTime(); }
 
 protected:
     // Starts the Qt timer with that period; false when the system has no timer left.
@@ -51,7 +47,7 @@ private:
     // Starts or stops the Qt timer after Enabled or Interval changed.
     void applyState();
 
-    QTimer timer_;
+    QTimer timer_{this}; // its child, so whether and when it counts can be seen from outside
     bool enabled_ = true;
     int interval_ = DefaultInterval;
     NotifyEvent onTimer_;

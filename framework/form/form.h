@@ -47,7 +47,6 @@ public:
     void setOuterWidth(int width);
     int outerHeight() const { return frameGeometry().height(); }
     void setOuterHeight(int height);
-    QRect designedGeometry() const { return designed_; }
 
     TColor color() const { return color_; }
     void setColor(TColor color);
@@ -70,13 +69,17 @@ public:
     void readLayoutResource(const QString& path);
     // Called by the layout reader once every component is in place: scales to the screen.
     void layoutLoaded();
-    // The Scaled rule for a screen of that many logical dots per inch (a seam for tests).
+    // The Scaled rule for a screen of that many logical dots per inch; layoutLoaded() applies it
+    // for the form's screen.
     void scaleTo(int screenDpi);
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+    // The place and outer size the layout gave, whatever the window manager made of them.
+    QRect designed_;
 
 private:
     void applyGeometry();
@@ -87,7 +90,6 @@ private:
     FormScrollArea* scroll_ = nullptr;
     FormContent* content_ = nullptr;
     TFont* font_ = nullptr;
-    QRect designed_;
     bool frameAdjusted_ = false;
     TColor color_ = TColor::fromRole(QPalette::Window);
     int pixelsPerInch_ = 96;

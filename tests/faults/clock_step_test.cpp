@@ -29,10 +29,10 @@ void PrintTo(const ClockStep& step, std::ostream* out)
 }
 
 // The main window with a clock the test sets.
-class SetClockForm : public TForm1
+class SetClockForm : public test::ObservedForm1
 {
 public:
-    using TForm1::TForm1;
+    using ObservedForm1::ObservedForm1;
     std::function<QDateTime()> clock;
 
 protected:
@@ -42,7 +42,7 @@ protected:
 class SetClock : public MainWindow
 {
 protected:
-    TForm1* makeForm() override { return clockForm = app->createForm<SetClockForm>(); }
+    test::ObservedForm1* makeForm() override { return clockForm = app->createForm<SetClockForm>(); }
 
     SetClockForm* clockForm = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "tests/faults/main_window_with_failing_adds.h"
 #include "tests/support/row_name.h"
+#include "tests/support/timer_state.h"
 
 namespace loomvane::faults {
 
@@ -42,7 +43,7 @@ TEST_P(SeriesAddFailure, ShowsTheBoxAndTheNextTickReusesTheSameX)
     // The oldest bar had already left when the add failed; the rest are untouched.
     EXPECT_EQ(xs(), range(std::max(0, n - 19), n - 1));
     EXPECT_TRUE(form->Timer1->isEnabled());
-    EXPECT_TRUE(form->Timer1->isCounting()) << "the timer stays on";
+    EXPECT_TRUE(test::isCounting(*form->Timer1)) << "the timer stays on";
 
     ticks(1); // while the box is open, as the running timer would
     ASSERT_FALSE(form->Series1->bars().isEmpty());

@@ -1,5 +1,6 @@
 #include "tests/support/main_window.h"
 #include "tests/support/row_name.h"
+#include "tests/support/timer_state.h"
 
 #include <QTimer>
 
@@ -57,7 +58,7 @@ TEST_P(TimerStartFailure, ShowsTheBoxLeavesTheChartEmptyAndNothingTicks)
     EXPECT_EQ(form->Series1->count(), 0);
     EXPECT_EQ(form->counter(), 0);
     EXPECT_FALSE(form->Timer1->isEnabled());
-    EXPECT_FALSE(form->Timer1->isCounting());
+    EXPECT_FALSE(test::isCounting(*form->Timer1));
     giveTimersAChance(shortPeriod);
     EXPECT_EQ(form->Series1->count(), 0) << "no tick follows";
 
@@ -86,7 +87,7 @@ TEST_F(MainWindow, StartWhileRunningNeedsNoNewTimer)
     test::starved(form->Timer1).failNextStart();
     start();
     EXPECT_TRUE(noBoxFollows());
-    EXPECT_TRUE(form->Timer1->isCounting());
+    EXPECT_TRUE(test::isCounting(*form->Timer1));
     EXPECT_EQ(form->Series1->count(), 0);
     ticks(3);
     EXPECT_EQ(xs(), range(0, 2));

@@ -9,8 +9,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -129,13 +131,19 @@ TEST_F(Application, RunShowsTheMainFormAndEndsWhenItCloses)
 {
     bool shownWhileRunning = false;
     QTimer::singleShot(0, form, [&] {
-        shownWhileRunning = form->isVisible() && app.isRunning();
+        shownWhileRunning = form->isVisible() && QThread::currentThread()->loopLevel() == 1;
         form->close();
     });
     EXPECT_EQ(app.run(), 0);
     EXPECT_TRUE(shownWhileRunning);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(app.isRunning());
+    // Once run() is over, terminate() leaves any other loop alone.
+    QEventLoop after;
+    QTimer::singleShot(0, &after, [&] {
+        app.terminate();
+        QTimer::singleShot(0, &after, [&] { after.exit(7); });
+    });
+    EXPECT_EQ(after.exec(), 7);
 }
 
 TEST_F(Application, EAbortShowsNothing)

@@ -2,6 +2,7 @@
 #include "events.h"
 #include "framework/form/form_scaling.h"
 #include "printers.h"
+#include "tests/support/observed_form1.h"
 #include "ui/unit1.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ protected:
 
     // The program's window, from the layout it compiles in: controls whose right edge is 507
     // and bottom edge 321.
-    ::TForm1 form;
+    ObservedForm1 form;
 };
 
 TEST_F(Form, OpensAtItsDesignedPlaceWithItsDesignedOuterSize)

@@ -3,6 +3,7 @@
 #include "framework/exceptions/exceptions.h"
 #include "printers.h"
 #include "tests/support/starved_timer.h"
+#include "tests/support/timer_state.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ TEST(Timer, NewTimerIsOnWithAPeriodOfOneSecond)
     TTimer timer;
     EXPECT_TRUE(timer.isEnabled());
     EXPECT_EQ(timer.interval(), 1000);
-    EXPECT_TRUE(timer.isCounting());
-    EXPECT_GT(timer.remainingTime(), 900);
+    EXPECT_TRUE(test::isCounting(timer));
+    EXPECT_GT(test::remainingTime(timer), 900);
 }
 
 TEST(Timer, TicksCallOnTimerWithTheTimerAsSender)
@@ -39,10 +40,10 @@ TEST(Timer, SwitchingOnWhenOnDoesNotRestartThePeriod)
     timer.setEnabled(false);
     timer.setInterval(10000);
     timer.setEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.remainingTime() < 9950; }));
-    const int before = timer.remainingTime();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::remainingTime(timer) < 9950; }));
+    const int before = test::remainingTime(timer);
     timer.setEnabled(true);
-    EXPECT_LE(timer.remainingTime(), before);
+    EXPECT_LE(test::remainingTime(timer), before);
 }
 
 TEST(Timer, NewIntervalStartsANewPeriod)
@@ -50,8 +51,8 @@ TEST(Timer, NewIntervalStartsANewPeriod)
     TTimer timer;
     timer.setInterval(10000);
     timer.setInterval(50);
-    EXPECT_TRUE(timer.isCounting());
-    EXPECT_LE(timer.remainingTime(), 50);
+    EXPECT_TRUE(test::isCounting(timer));
+    EXPECT_LE(test::remainingTime(timer), 50);
 }
 
 TEST(Timer, SwitchedOffOrIntervalZeroItDoesNotCount)
@@ -60,12 +61,12 @@ TEST(Timer, SwitchedOffOrIntervalZeroItDoesNotCount)
     int ticks = 0;
     timer.setOnTimer(NotifyEvent([&](QObject*) { ++ticks; }));
     timer.setEnabled(false);
-    EXPECT_FALSE(timer.isCounting());
+    EXPECT_FALSE(test::isCounting(timer));
     timer.setEnabled(true);
     timer.setInterval(-5);
     EXPECT_EQ(timer.interval(), 0);
     EXPECT_TRUE(timer.isEnabled());
-    EXPECT_FALSE(timer.isCounting());
+    EXPECT_FALSE(test::isCounting(timer));
     test::drainEvents();
     EXPECT_EQ(ticks, 0);
 }
@@ -82,10 +83,10 @@ TEST(Timer, StartThatFailsThrowsAndLeavesTheTimerOff)
         EXPECT_EQ(e.message(), QStringLiteral("Not enough timers available"));
     }
     EXPECT_FALSE(timer.isEnabled());
-    EXPECT_FALSE(timer.isCounting());
+    EXPECT_FALSE(test::isCounting(timer));
     // The failure was one attempt's, not the timer's for good.
     timer.setEnabled(true);
-    EXPECT_TRUE(timer.isCounting());
+    EXPECT_TRUE(test::isCounting(timer));
 }
 
 // Qt's property system calls the setter from its own frames, so a failed start written as a
@@ -141,7 +142,7 @@ TEST(Timer, HandlerMaySwitchItsOwnTimerOffAndClearItself)
     }));
     timer.setInterval(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 1; }));
-    EXPECT_FALSE(timer.isCounting());
+    EXPECT_FALSE(test::isCounting(timer));
     timer.tick();
     EXPECT_EQ(ticks, 1);
 }

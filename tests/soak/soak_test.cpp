@@ -13,7 +13,8 @@
 #include "framework/application/application.h"
 #include "resident_memory.h"
 #include "runtime/format_settings.h"
-#include "ui/unit1.h"
+#include "tests/support/observed_form1.h"
+#include "tests/support/timer_state.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,7 +85,7 @@ const std::array<const char*, 4> locales{"C", "fi_FI", "en_US", "da_DK"};
 class Soak
 {
 public:
-    explicit Soak(TForm1& form) : form_(form) {}
+    explicit Soak(test::ObservedForm1& form) : form_(form) {}
 
     // An empty string when all holds, else what broke.
     std::string start()
@@ -93,7 +94,7 @@ public:
         n_ = 0;
         if (form_.Series1->count() != 0 || form_.counter() != 0)
             return "Start left bars or a count";
-        if (!form_.Timer1->isCounting())
+        if (!test::isCounting(*form_.Timer1))
             return "Start did not switch the timer on";
         return {};
     }
@@ -101,7 +102,7 @@ public:
     std::string stop()
     {
         form_.Button2->click();
-        if (form_.Timer1->isCounting())
+        if (test::isCounting(*form_.Timer1))
             return "Stop left the timer on";
         return checkHeld();
     }
@@ -169,7 +170,7 @@ private:
         return {};
     }
 
-    TForm1& form_;
+    test::ObservedForm1& form_;
     long long n_ = 0;
     int separator_ = 0;
     std::array<QString, locales.size()> separators_;
@@ -186,7 +187,7 @@ TEST(Soak, TheFeedKeepsItsInvariantsAndItsMemoryThroughTheWholeRun)
     ASSERT_GE(plan.cycles, 1);
     TApplication* app = TApplication::instance();
     ASSERT_NE(app, nullptr);
-    TForm1* form = app->createForm<TForm1>();
+    auto* form = app->createForm<test::ObservedForm1>();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
 

@@ -4,8 +4,8 @@
 #include "framework/application/application.h"
 #include "runtime/clock.h"
 #include "runtime/format_settings.h"
+#include "tests/support/observed_form1.h"
 #include "tests/support/starved_timer.h"
-#include "ui/unit1.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -48,7 +48,7 @@ protected:
         readFormatSettings();
     }
 
-    virtual TForm1* makeForm() { return app->createForm<TForm1>(); }
+    virtual test::ObservedForm1* makeForm() { return app->createForm<test::ObservedForm1>(); }
 
     void start() { form->Button1->click(); }
     void stop() { form->Button2->click(); }
@@ -105,7 +105,7 @@ protected:
 
     test::StarvedTimers starvedTimers; // before the form: its Timer1 can be made to fail to start
     TApplication* app = nullptr;
-    TForm1* form = nullptr;
+    test::ObservedForm1* form = nullptr;
 };
 
 } // namespace loomvane::testing

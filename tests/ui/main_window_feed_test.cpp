@@ -1,5 +1,6 @@
 #include "runtime/format_settings.h"
 #include "tests/support/main_window.h"
+#include "tests/support/timer_state.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -106,14 +107,15 @@ TEST_F(MainWindowFeed, StartWhileRunningClearsTheBarsButKeepsThePeriod)
 {
     form->Button1->click();
     ticks(3);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->remainingTime() <= 800; }, 5000));
-    const int before = form->Timer1->remainingTime();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return test::remainingTime(*form->Timer1) <= 800; }, 5000));
+    const int before = test::remainingTime(*form->Timer1);
     form->Button1->click();
     EXPECT_EQ(form->Series1->count(), 0);
     EXPECT_EQ(form->counter(), 0);
-    EXPECT_TRUE(form->Timer1->isCounting());
+    EXPECT_TRUE(test::isCounting(*form->Timer1));
     // A timer started afresh would have about a whole second to go.
-    EXPECT_LE(form->Timer1->remainingTime(), before);
+    EXPECT_LE(test::remainingTime(*form->Timer1), before);
 }
 
 } // namespace
