@@ -2,6 +2,11 @@
 
 namespace loomvane {
 
+std::string textLine(const QString& text)
+{
+    return (text.toLocal8Bit() + '\n').toStdString();
+}
+
 std::string textLine(const QString& text, const QByteArray& argument)
 {
     QByteArray line = text.toLocal8Bit();

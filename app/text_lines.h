@@ -6,8 +6,10 @@
 
 namespace loomvane {
 
-// One line for standard error: the (translated) text in the locale's encoding, with its "%1"
-// standing for bytes from the environment, which go out as they came, and a newline.
-std::string textLine(const QString& text, const QByteArray& argument = {});
+// One line for standard error: the (translated) text in the locale's encoding, and a newline.
+std::string textLine(const QString& text);
+// The same, with the text's "%1" standing for bytes from the environment, which go out as they
+// came.
+std::string textLine(const QString& text, const QByteArray& argument);
 
 } // namespace loomvane
