@@ -20,8 +20,8 @@ struct TChartPrivate
 
     // The labels shaped in the current font (for measuring and drawing alike), the layout, and
     // the base of the picture: each made when first needed after what it depends on changed.
-    mutable std::optional<loomvane::chart::PreparedTexts> texts_;
-    mutable std::optional<loomvane::chart::ChartGeometry> geometry_;
+    std::optional<loomvane::chart::PreparedTexts> texts_;
+    std::optional<loomvane::chart::ChartGeometry> geometry_;
     loomvane::chart::ChartLayer layer_;
     // The base the screen shows (unknown when parts of two show) and the area its overlays
     // may cover; whether a repaint of what changed is on its way.
