@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <vector>
+
+namespace loomvane::chart {
+
+// Opaque fills of one frame kept in paint order and written into a 32-bit image together, so
+// that each pixel is written once however many fills cover it: the image is cut into horizontal
+// bands at every fill's top and bottom, each band's row is made once in a small buffer from its
+// fills in order, and that row is copied onto every row of the band.
+class FillBands
+{
+public:
+    void add(const QRect& rect, QRgb pixel);
+    qsizetype size() const { return qsizetype(fills_.size()); }
+    bool isEmpty() const { return fills_.empty(); }
+    void clear() { fills_.clear(); }
+    // Whether a fill from `from` on touches the rectangle.
+    bool touches(const QRect& rect, qsizetype from) const;
+    // Writes the fills [from, to) into the image, only within the allowed rectangles.
+    void write(QImage& image, const QList<QRect>& allowed, qsizetype from, qsizetype to);
+
+private:
+    struct Fill
+    {
+        int left, top, right, bottom; // right and bottom one past the last pixel
+        QRgb pixel;
+    };
+    struct Run
+    {
+        int left, right;
+    };
+
+    std::vector<Fill> fills_;
+    std::vector<int> edges_;
+    std::vector<const Fill*> active_;
+    std::vector<Run> runs_;
+    std::vector<QRgb> row_;
+};
+
+} // namespace loomvane::chart
