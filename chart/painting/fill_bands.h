@@ -35,8 +35,12 @@ private:
     };
 
     std::vector<Fill> fills_;
-    std::vector<int> edges_;
-    std::vector<const Fill*> active_;
+    void coveredRuns();
+
+    std::vector<int> starts_;
+    std::vector<int> ends_;
+    std::vector<int> active_; // the fills over a band, in paint order
+    std::vector<Run> dirty_;
     std::vector<Run> runs_;
     std::vector<QRgb> row_;
 };
