@@ -71,8 +71,15 @@ void FillBands::write(QImage& image, const QList<QRect>& allowed, qsizetype from
             continue;
         const int bottom = next();
         for (const Run& d : dirty_) {
-            for (int i : active_) {
-                const Fill& f = fills_[i];
+            // From the last fill that covers the whole range: those before it are hidden there.
+            auto from = active_.end();
+            while (from != active_.begin()) {
+                --from;
+                if (fills_[*from].left <= d.left && d.right <= fills_[*from].right)
+                    break;
+            }
+            for (auto i = from; i != active_.end(); ++i) {
+                const Fill& f = fills_[*i];
                 const int x0 = std::max(d.left, f.left);
                 const int x1 = std::min(d.right, f.right);
                 if (x0 < x1)
@@ -105,16 +112,18 @@ void FillBands::coveredRuns()
     // Only the pixels some fill covers are written: the gaps between them keep theirs.
     runs_.clear();
     int left = INT_MAX, right = INT_MIN;
+    const Fill* widest = nullptr;
     for (int i : active_) {
-        left = std::min(left, fills_[i].left);
-        right = std::max(right, fills_[i].right);
+        const Fill& f = fills_[i];
+        left = std::min(left, f.left);
+        right = std::max(right, f.right);
+        if (!widest || (f.left <= widest->left && widest->right <= f.right))
+            widest = &f;
     }
     // Mostly a background under all the rest: one run.
-    for (int i : active_) {
-        if (fills_[i].left == left && fills_[i].right == right) {
-            runs_.push_back({left, right});
-            return;
-        }
+    if (widest->left == left && widest->right == right) {
+        runs_.push_back({left, right});
+        return;
     }
     for (int i : active_)
         runs_.push_back({fills_[i].left, fills_[i].right});
