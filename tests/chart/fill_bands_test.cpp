@@ -144,3 +144,92 @@ INSTANTIATE_TEST_SUITE_P(Lists, FillBandsPixels, ::testing::ValuesIn(rows()),
                          loomvane::test::rowName<FillList>);
 
 } // namespace
+
+namespace {
+
+struct BlitCase
+{
+    std::string name;
+    std::vector<Fill> before;
+    std::vector<Fill> after;
+};
+
+void PrintTo(const BlitCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const QRect ImageRect(10, 8, 30, 20);
+
+std::vector<BlitCase> blitCases()
+{
+    const QRect all(0, 0, 90, 60);
+    return {
+        {"fills_after_it_clear_of_the_image",
+         {{all, Back}, {QRect(5, 5, 50, 2), Grid}},
+         {{QRect(50, 10, 10, 40), Bar}, {QRect(0, 40, 90, 1), Axis}}},
+        {"a_fill_after_it_over_the_image",
+         {{all, Back}, {QRect(5, 5, 50, 30), Grid}},
+         {{QRect(30, 20, 20, 30), Bar, 1, Red, all}, {QRect(0, 12, 90, 1), Axis}}},
+    };
+}
+
+QImage labelsLike()
+{
+    QImage out(ImageRect.size(), QImage::Format_RGB32);
+    out.fill(QColor(0x30, 0x90, 0x30));
+    for (int x = 0; x < out.width(); x += 3)
+        out.setPixel(x, x % out.height(), qRgb(0x10, 0x10, 0x10));
+    return out;
+}
+
+void paintAround(QPainter& painter, const BlitCase& row, const QImage& kept)
+{
+    DeviceCanvas canvas(painter);
+    const auto paint = [&](const std::vector<Fill>& fills) {
+        for (const Fill& f : fills) {
+            if (f.line > 0)
+                canvas.fillFramed(f.rect, f.line, f.color, f.inside, f.within);
+            else
+                canvas.fill(f.rect, f.color);
+        }
+    };
+    paint(row.before);
+    canvas.blit(ImageRect, kept);
+    paint(row.after);
+}
+
+class KeptImageBetweenFills : public ::testing::TestWithParam<BlitCase>
+{
+};
+
+// An image copied between fills lies over those before it and under those after it, whether
+// the fills are kept and written together or painted one by one.
+TEST_P(KeptImageBetweenFills, LiesWhereItWasCopied)
+{
+    const QImage kept = labelsLike();
+    QImage direct(Device, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::white);
+    {
+        QPainter painter(&direct);
+        paintAround(painter, GetParam(), kept);
+    }
+    QImage painted(Device, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::white);
+    {
+        QPainter painter(&painted);
+        // A clip sends every fill through the painter at once.
+        painter.setClipRect(QRect(QPoint(0, 0), Device));
+        paintAround(painter, GetParam(), kept);
+    }
+    int differing = 0;
+    for (int y = 0; y < Device.height(); ++y)
+        for (int x = 0; x < Device.width(); ++x)
+            differing += direct.pixel(x, y) != painted.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptImageBetweenFills, ::testing::ValuesIn(blitCases()),
+                         loomvane::test::rowName<BlitCase>);
+
+} // namespace
