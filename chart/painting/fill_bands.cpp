@@ -12,7 +12,8 @@ void FillBands::add(const QRect& rect, QRgb pixel)
 {
     if (rect.isEmpty())
         return;
-    fills_.push_back({rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1, pixel});
+    fills_.push_back(
+        {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1, pixel, int(fills_.size())});
 }
 
 bool FillBands::touches(const QRect& rect, qsizetype from) const
@@ -57,36 +58,23 @@ void FillBands::write(QImage& image, const QList<QRect>& allowed, qsizetype from
     while (end != ends_.end()) {
         const int top = next();
         // The row changes only under the fills that come or go here.
-        dirty_.clear();
+        changes_.clear();
+        const auto byOrder = [](const Fill& f, int order) { return f.order < order; };
         for (; end != ends_.end() && fills_[*end].bottom == top; ++end) {
-            active_.erase(std::lower_bound(active_.begin(), active_.end(), *end));
-            dirty_.push_back({fills_[*end].left, fills_[*end].right});
+            const Fill& f = fills_[*end];
+            active_.erase(std::lower_bound(active_.begin(), active_.end(), f.order, byOrder));
+            changes_.push_back({f.left, f.right, f.order, false});
         }
         for (; start != starts_.end() && fills_[*start].top == top; ++start) {
-            // Kept in paint order: later fills cover earlier ones.
-            active_.insert(std::lower_bound(active_.begin(), active_.end(), *start), *start);
-            dirty_.push_back({fills_[*start].left, fills_[*start].right});
+            const Fill& f = fills_[*start];
+            active_.insert(std::lower_bound(active_.begin(), active_.end(), f.order, byOrder), f);
+            changes_.push_back({f.left, f.right, f.order, true});
         }
         if (active_.empty())
             continue;
         const int bottom = next();
-        for (const Run& d : dirty_) {
-            // From the last fill that covers the whole range: those before it are hidden there.
-            auto from = active_.end();
-            while (from != active_.begin()) {
-                --from;
-                if (fills_[*from].left <= d.left && d.right <= fills_[*from].right)
-                    break;
-            }
-            for (auto i = from; i != active_.end(); ++i) {
-                const Fill& f = fills_[*i];
-                const int x0 = std::max(d.left, f.left);
-                const int x1 = std::min(d.right, f.right);
-                if (x0 < x1)
-                    std::wmemset(reinterpret_cast<wchar_t*>(row_.data() + x0), wchar_t(f.pixel),
-                                 size_t(x1 - x0));
-            }
-        }
+        for (const Change& change : changes_)
+            compose(change);
         coveredRuns();
         for (const QRect& part : allowed) {
             const int y0 = std::max(top, part.top());
@@ -107,14 +95,36 @@ void FillBands::write(QImage& image, const QList<QRect>& allowed, qsizetype from
     }
 }
 
+void FillBands::compose(const Change& change)
+{
+    // Later fills cover earlier ones, as painting them in turn would. A fill that comes covers
+    // what is before it; where one goes, the last fill before it that covers its whole range
+    // hides all earlier ones there.
+    auto from = std::lower_bound(active_.begin(), active_.end(), change.order,
+                                 [](const Fill& f, int order) { return f.order < order; });
+    if (!change.comes) {
+        while (from != active_.begin()) {
+            --from;
+            if (from->left <= change.left && change.right <= from->right)
+                break;
+        }
+    }
+    for (auto f = from; f != active_.end(); ++f) {
+        const int x0 = std::max(change.left, f->left);
+        const int x1 = std::min(change.right, f->right);
+        if (x0 < x1)
+            std::wmemset(reinterpret_cast<wchar_t*>(row_.data() + x0), wchar_t(f->pixel),
+                         size_t(x1 - x0));
+    }
+}
+
 void FillBands::coveredRuns()
 {
     // Only the pixels some fill covers are written: the gaps between them keep theirs.
     runs_.clear();
     int left = INT_MAX, right = INT_MIN;
     const Fill* widest = nullptr;
-    for (int i : active_) {
-        const Fill& f = fills_[i];
+    for (const Fill& f : active_) {
         left = std::min(left, f.left);
         right = std::max(right, f.right);
         if (!widest || (f.left <= widest->left && widest->right <= f.right))
@@ -125,8 +135,8 @@ void FillBands::coveredRuns()
         runs_.push_back({left, right});
         return;
     }
-    for (int i : active_)
-        runs_.push_back({fills_[i].left, fills_[i].right});
+    for (const Fill& f : active_)
+        runs_.push_back({f.left, f.right});
     std::sort(runs_.begin(), runs_.end(),
               [](const Run& p, const Run& q) { return p.left < q.left; });
     size_t merged = 0;

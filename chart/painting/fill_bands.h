@@ -28,19 +28,27 @@ private:
     {
         int left, top, right, bottom; // right and bottom one past the last pixel
         QRgb pixel;
+        int order; // its place in paint order
     };
     struct Run
     {
         int left, right;
     };
+    // A fill that comes or goes at a band's top.
+    struct Change
+    {
+        int left, right, order;
+        bool comes;
+    };
 
     std::vector<Fill> fills_;
+    void compose(const Change& change);
     void coveredRuns();
 
     std::vector<int> starts_;
     std::vector<int> ends_;
-    std::vector<int> active_; // the fills over a band, in paint order
-    std::vector<Run> dirty_;
+    std::vector<Fill> active_; // the fills over a band, in paint order
+    std::vector<Change> changes_;
     std::vector<Run> runs_;
     std::vector<QRgb> row_;
 };
