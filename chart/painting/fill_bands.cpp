@@ -48,6 +48,7 @@ void FillBands::write(QImage& image, const QList<QRect>& allowed, qsizetype from
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     active_.clear();
+    cover_ = -1;
     auto start = starts_.begin();
     auto end = ends_.begin();
     // Every fill ends after it starts, so the ends run out last.
@@ -70,12 +71,23 @@ void FillBands::write(QImage& image, const QList<QRect>& allowed, qsizetype from
             active_.insert(std::lower_bound(active_.begin(), active_.end(), f.order, byOrder), f);
             changes_.push_back({f.left, f.right, f.order, true});
         }
-        if (active_.empty())
+        if (active_.empty()) {
+            cover_ = -1;
             continue;
+        }
         const int bottom = next();
         for (const Change& change : changes_)
             compose(change);
-        coveredRuns();
+        // Under one fill spanning every other, the run stays while that fill does and what
+        // comes stays within it.
+        bool same = cover_ >= 0;
+        for (const Change& c : changes_) {
+            if (same && (c.comes ? c.left < runs_.front().left || runs_.front().right < c.right
+                                 : c.order == cover_))
+                same = false;
+        }
+        if (!same)
+            coveredRuns();
         for (const QRect& part : allowed) {
             const int y0 = std::max(top, part.top());
             const int y1 = std::min(bottom, part.bottom() + 1);
@@ -133,8 +145,10 @@ void FillBands::coveredRuns()
     // Mostly a background under all the rest: one run.
     if (widest->left == left && widest->right == right) {
         runs_.push_back({left, right});
+        cover_ = widest->order;
         return;
     }
+    cover_ = -1;
     for (const Fill& f : active_)
         runs_.push_back({f.left, f.right});
     std::sort(runs_.begin(), runs_.end(),

@@ -49,6 +49,7 @@ private:
     std::vector<int> ends_;
     std::vector<Fill> active_; // the fills over a band, in paint order
     std::vector<Change> changes_;
+    int cover_ = -1; // the fill spanning the band's one run, if there is one
     std::vector<Run> runs_;
     std::vector<QRgb> row_;
 };

@@ -72,6 +72,14 @@ std::vector<FillList> rows()
                         {QRect(30, 20, 16, 35), Qt::black, 1, Bar, QRect(5, 5, 80, 45)},
                         {QRect(60, 10, 12, 44), Qt::black, 2, Red, all}},
                        {QRect(0, 0, 90, 25), QRect(0, 25, 50, 35)}});
+        out.push_back({"wider_over_narrower_then_a_gap" + r,
+                       ratio,
+                       {{QRect(20, 5, 20, 40), Grid},
+                        {QRect(5, 15, 70, 5), Bar},
+                        {QRect(10, 25, 60, 10), Back},
+                        {QRect(12, 30, 5, 25), Red},
+                        {QRect(50, 28, 5, 25), Axis}},
+                       {}});
         out.push_back({"outside_the_image" + r,
                        ratio,
                        {{QRect(-10, -10, 200, 30), Grid}, {QRect(80, 50, 40, 40), Bar}},
