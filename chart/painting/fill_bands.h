@@ -9,11 +9,12 @@ namespace loomvane::chart {
 
 // Opaque fills of one frame kept in paint order and written into a 32-bit image together, so
 // that each pixel is written once however many fills cover it: the image is cut into horizontal
-// bands at every fill's top and bottom, each band's row is made once in a small buffer from its
-// fills in order, and that row is copied onto every row of the band.
+// bands at every fill's top and bottom, each band's row is made in a small buffer from its fills
+// in order (again only where fills come or go), and that row is copied onto every row of the band.
 class FillBands
 {
 public:
+    // A fill in the image's pixels; it must lie within the image.
     void add(const QRect& rect, QRgb pixel);
     qsizetype size() const { return qsizetype(fills_.size()); }
     bool isEmpty() const { return fills_.empty(); }
