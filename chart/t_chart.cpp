@@ -3,6 +3,7 @@
 #include "chart/model/t_bar_series.h"
 #include "chart/model/t_chart_settings.h"
 #include "chart/painting/chart_painter.h"
+#include "chart/painting/device_canvas.h"
 #include "chart/t_chart_p.h"
 
 #include <QAccessible>
@@ -203,8 +204,13 @@ void TChart::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const ChartGeometry geometry = currentGeometry();
     const ChartColors colors = currentColors();
-    d_->layer_.paint(painter, geometry, colors, font(), &texts());
-    paintChartOverlay(painter, geometry, colors, font(), &texts());
+    {
+        // One canvas for the base and the overlay, so that their fills go in one pass.
+        DeviceCanvas canvas(painter);
+        d_->layer_.paint(canvas, geometry, colors, font(), &texts());
+        paintChartOverlayFills(canvas, geometry, colors);
+    }
+    paintChartOverlayTexts(painter, geometry, colors, font(), &texts());
     // Only a paint into the window's backing store is what the screen shows; render() paints
     // elsewhere.
     QBackingStore* store = window()->backingStore();

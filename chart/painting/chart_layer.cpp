@@ -36,20 +36,30 @@ bool ChartLayer::fits(const Key& key) const
 void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
                        const QFont& font, const PreparedTexts* prepared)
 {
-    const DevicePixels grid(painter);
+    DeviceCanvas canvas(painter);
+    paint(canvas, geometry, colors, font, prepared);
+}
+
+void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
+                       const ChartColors& colors, const QFont& font, const PreparedTexts* prepared)
+{
+    const DevicePixels& grid = canvas.grid();
     const QRect pixels = grid.rect(geometry.bounds);
     if (pixels.width() < 1 || pixels.height() < 1)
         return;
-    paintChartBaseFills(painter, geometry, colors);
+    paintChartBaseFills(canvas, geometry, colors);
     const QRect labels = labelPixels(grid, geometry);
     if (labels.isEmpty())
         return;
+    const auto drawTexts = [&](QPainter& painter) {
+        paintChartBaseTexts(painter, geometry, colors, font, prepared);
+    };
     if (qint64(labels.width()) * labels.height() > MaxLayerPixels) {
         clear();
-        paintChartBaseTexts(painter, geometry, colors, font, prepared);
+        canvas.drawBetween(drawTexts);
         return;
     }
-    const QPaintDevice* device = painter.device();
+    const QPaintDevice* device = canvas.device();
     Key key{geometry,
             colors,
             font,
@@ -66,7 +76,7 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
         if (image.isNull()) {
             // No memory for the image: draw the labels straight onto the target.
             clear();
-            paintChartBaseTexts(painter, geometry, colors, font, prepared);
+            canvas.drawBetween(drawTexts);
             return;
         }
         if (key.dpiX > 0 && key.dpiY > 0) {
@@ -84,10 +94,7 @@ void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const C
         image_ = std::move(image);
         key_ = std::move(key);
     }
-    painter.save();
-    painter.setWorldTransform(grid.deviceSpace(), true);
-    painter.drawImage(QRectF(labels), image_, QRectF(image_.rect()));
-    painter.restore();
+    canvas.blit(labels, image_);
 }
 
 } // namespace loomvane::chart

@@ -2,6 +2,7 @@
 
 #include "chart/geometry/chart_geometry.h"
 #include "chart/painting/chart_painter.h"
+#include "chart/painting/device_canvas.h"
 #include "chart/text/prepared_texts.h"
 
 #include <QFont>
@@ -21,6 +22,9 @@ class ChartLayer
 public:
     // Draws the base onto the painter, the labels from the kept image when it still fits.
     void paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
+               const QFont& font, const PreparedTexts* prepared);
+    // The same onto a canvas, the labels' image blitted over its fills.
+    void paint(DeviceCanvas& canvas, const ChartGeometry& geometry, const ChartColors& colors,
                const QFont& font, const PreparedTexts* prepared);
     // Forgets the image, so the next paint draws the base again.
     void clear() { image_ = QImage(); }

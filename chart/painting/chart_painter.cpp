@@ -167,6 +167,12 @@ void paintChartBaseFills(QPainter& painter, const ChartGeometry& geometry,
                          const ChartColors& colors)
 {
     DeviceCanvas canvas(painter);
+    paintChartBaseFills(canvas, geometry, colors);
+}
+
+void paintChartBaseFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
+                         const ChartColors& colors)
+{
     drawFrame(canvas, geometry, colors);
     drawBaseLines(canvas, geometry, colors);
 }
@@ -192,10 +198,23 @@ void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const C
 {
     {
         DeviceCanvas canvas(painter);
-        drawXGrid(canvas, geometry, colors.grid);
-        drawXTicks(canvas, geometry, colors.axis);
-        drawBars(canvas, geometry, colors.outline);
+        paintChartOverlayFills(canvas, geometry, colors);
     }
+    paintChartOverlayTexts(painter, geometry, colors, font, prepared);
+}
+
+void paintChartOverlayFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
+                            const ChartColors& colors)
+{
+    drawXGrid(canvas, geometry, colors.grid);
+    drawXTicks(canvas, geometry, colors.axis);
+    drawBars(canvas, geometry, colors.outline);
+}
+
+void paintChartOverlayTexts(QPainter& painter, const ChartGeometry& geometry,
+                            const ChartColors& colors, const QFont& font,
+                            const PreparedTexts* prepared)
+{
     TextCanvas text(painter, font, colors.text, prepared);
     for (const XLabel& label : geometry.xLabels) {
         if (label.drawn)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/geometry/chart_geometry.h"
+#include "chart/painting/device_canvas.h"
 #include "chart/text/prepared_texts.h"
 
 #include <QColor>
@@ -40,6 +41,8 @@ void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const Char
                     const QFont& font, const PreparedTexts* prepared = nullptr);
 void paintChartBaseFills(QPainter& painter, const ChartGeometry& geometry,
                          const ChartColors& colors);
+void paintChartBaseFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
+                         const ChartColors& colors);
 // The Y labels.
 void paintChartBaseTexts(QPainter& painter, const ChartGeometry& geometry,
                          const ChartColors& colors, const QFont& font,
@@ -47,8 +50,15 @@ void paintChartBaseTexts(QPainter& painter, const ChartGeometry& geometry,
 
 // What changes from tick to tick, drawn over the base: the vertical grid, the bars, the X
 // ticks and labels.
+// It is the fills and then the texts, below.
 void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
                        const QFont& font, const PreparedTexts* prepared = nullptr);
+void paintChartOverlayFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
+                            const ChartColors& colors);
+// The X labels.
+void paintChartOverlayTexts(QPainter& painter, const ChartGeometry& geometry,
+                            const ChartColors& colors, const QFont& font,
+                            const PreparedTexts* prepared = nullptr);
 
 // Whether two layouts have the same base, so a base drawn for one serves the other.
 bool sameBase(const ChartGeometry& a, const ChartGeometry& b);

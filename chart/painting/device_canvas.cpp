@@ -3,9 +3,7 @@
 #include "chart/painting/painter_image.h"
 
 #include <QPaintEngine>
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace loomvane::chart {
 
@@ -21,10 +19,7 @@ bool writableFormat(QImage::Format format)
 
 DeviceCanvas::DeviceCanvas(QPainter& painter) : painter_(painter), grid_(painter)
 {
-    painter_.save();
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setWorldTransform(grid_.deviceSpace(), true);
-
+    begin();
     QImage* image = painterImage(painter_);
     const QTransform placed = painter_.deviceTransform();
     if (!image || painter_.hasClipping() ||
@@ -40,15 +35,27 @@ DeviceCanvas::DeviceCanvas(QPainter& painter) : painter_(painter), grid_(painter
     if (clip.isEmpty()) {
         allowed_.append(whole);
     } else {
-        for (const QRect& part : clip)
-            allowed_.append(part & whole);
+        for (const QRect& part : clip) {
+            if (!(part & whole).isEmpty())
+                allowed_.append(part & whole);
+        }
     }
+    for (const QRect& part : allowed_)
+        reach_ |= part;
     image_ = image;
 }
 
 DeviceCanvas::~DeviceCanvas()
 {
+    flush();
     painter_.restore();
+}
+
+void DeviceCanvas::begin()
+{
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setWorldTransform(grid_.deviceSpace(), true);
 }
 
 int DeviceCanvas::lineStart(double logical) const
@@ -61,32 +68,15 @@ void DeviceCanvas::fill(const QRect& rect, const QColor& color)
     if (rect.isEmpty())
         return;
     if (image_ && color.alpha() == 255)
-        writeDirect(rect, color.rgba());
+        record(rect, color.rgba());
     else
         painter_.fillRect(rect, color);
 }
 
-void DeviceCanvas::writeDirect(const QRect& rect, QRgb pixel)
+void DeviceCanvas::record(const QRect& rect, QRgb pixel)
 {
-    const QRect placed = rect.translated(offset_);
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
-    for (const QRect& allowed : allowed_) {
-        const QRect r = placed & allowed;
-        if (r.isEmpty())
-            continue;
-        // The first row pixel by pixel, the others as copies of it: the copy is vectorised.
-        auto* first = reinterpret_cast<QRgb*>(bits + r.top() * stride) + r.left();
-        std::fill_n(first, r.width(), pixel);
-        const size_t bytes = size_t(r.width()) * sizeof(QRgb);
-        for (int y = r.top() + 1; y <= r.bottom(); ++y)
-            std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), first, bytes);
-    }
+    bands_.add(rect.translated(offset_) & reach_, pixel);
 }
-
-} // namespace loomvane::chart
-
-namespace loomvane::chart {
 
 void DeviceCanvas::fillFramed(const QRect& rect, int line, const QColor& outline,
                               const QColor& inside, const QRect& within)
@@ -95,8 +85,11 @@ void DeviceCanvas::fillFramed(const QRect& rect, int line, const QColor& outline
         fill(rect & within, outline);
         return;
     }
+    const QRect middle = rect.adjusted(line, line, -line, -line);
     if (image_ && outline.alpha() == 255 && inside.alpha() == 255) {
-        writeFramedDirect(rect, line, outline.rgba(), inside.rgba(), within);
+        // Kept fills are written once per pixel, so the inside may simply cover the outline.
+        record(rect & within, outline.rgba());
+        record(middle & within, inside.rgba());
         return;
     }
     // Each side a fill of its own around the inside, so that every pixel is written once.
@@ -106,35 +99,45 @@ void DeviceCanvas::fillFramed(const QRect& rect, int line, const QColor& outline
     fill(QRect(rect.left(), rect.bottom() + 1 - line, w, line) & within, outline);
     fill(QRect(rect.left(), rect.top() + line, line, h - 2 * line) & within, outline);
     fill(QRect(rect.right() + 1 - line, rect.top() + line, line, h - 2 * line) & within, outline);
-    fill(rect.adjusted(line, line, -line, -line) & within, inside);
+    fill(middle & within, inside);
 }
 
-void DeviceCanvas::writeFramedDirect(const QRect& rect, int line, QRgb outline, QRgb inside,
-                                     const QRect& within)
+void DeviceCanvas::blit(const QRect& rect, const QImage& image)
 {
-    // One row through the middle, made once and copied onto every middle row.
-    row_.assign(size_t(rect.width()), inside);
-    std::fill_n(row_.begin(), line, outline);
-    std::fill_n(row_.end() - line, line, outline);
-    const QRect placed = rect.translated(offset_);
-    const QRect cut = within.translated(offset_);
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
-    for (const QRect& allowed : allowed_) {
-        const QRect r = placed & cut & allowed;
-        if (r.isEmpty())
-            continue;
-        const size_t bytes = size_t(r.width()) * sizeof(QRgb);
-        const QRgb* middle = row_.data() + (r.left() - placed.left());
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* out = reinterpret_cast<QRgb*>(bits + y * stride) + r.left();
-            const bool edge = y < placed.top() + line || y > placed.bottom() - line;
-            if (edge)
-                std::fill_n(out, r.width(), outline);
-            else
-                std::memcpy(out, middle, bytes);
-        }
+    if (!image_) {
+        drawImage(rect, image);
+        return;
     }
+    if (blitImage_)
+        flush();
+    blitImage_ = &image;
+    blitRect_ = rect;
+    blitMark_ = bands_.size();
+}
+
+void DeviceCanvas::drawImage(const QRect& rect, const QImage& image)
+{
+    painter_.drawImage(QRectF(rect), image, QRectF(image.rect()));
+}
+
+void DeviceCanvas::flush()
+{
+    if (!image_)
+        return;
+    const qsizetype end = bands_.size();
+    if (!blitImage_) {
+        bands_.write(*image_, allowed_, 0, end);
+    } else if (!bands_.touches(blitRect_.translated(offset_), blitMark_)) {
+        // Nothing after the image lands on it: every fill in one pass, then the image over them.
+        bands_.write(*image_, allowed_, 0, end);
+        drawImage(blitRect_, *blitImage_);
+    } else {
+        bands_.write(*image_, allowed_, 0, blitMark_);
+        drawImage(blitRect_, *blitImage_);
+        bands_.write(*image_, allowed_, blitMark_, end);
+    }
+    bands_.clear();
+    blitImage_ = nullptr;
 }
 
 } // namespace loomvane::chart
