@@ -21,7 +21,8 @@
 #                   window manager's reparenting and its own reaction time in every start-up
 #                   (the running sessions' X servers have none)
 #   --compare PATH  also measure another build of the program (one from before a change) in
-#                   every round, for its ratios to the floor in the same run; may be repeated
+#                   every round, its start-ups by turns with the floor's and the program's, for
+#                   its ratios to the floor in the same run; may be repeated
 #   --no-build      measure what is built already
 # environment: LOOMVANE_BENCH_QUICK=1 (15 s of feed, 5 start-ups per round, BENCH_N=200),
 #   LOOMVANE_BUILD_DIR, LOOMVANE_BUILD_TYPE (default RelWithDebInfo)
