@@ -1,7 +1,6 @@
 #include "ui/program_icon.h"
 
 #include "framework/application/application.h"
-#include "ui/embedded_icon.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -73,12 +72,9 @@ QIcon programIcon()
 
 void setProgramIcon(TApplication& app)
 {
-    // Straight from the compiled-in pixels: even one image through the reader costs its plugin
-    // scan before the window shows.
-    const EmbeddedIcon& e = firstProgramIcon;
-    const QImage image(reinterpret_cast<const uchar*>(e.pixels), e.width, e.height, e.width * 4,
-                       QImage::Format_ARGB32);
-    app.setIcon(QIcon(QPixmap::fromImage(image)));
+    QIcon first;
+    addImage(first, 32);
+    app.setIcon(first);
     // Decoding every size costs about 1.5 ms, a few per cent of the time to the first paint.
     qApp->installEventFilter(new FullIconAfterFirstPaint(qApp));
 }

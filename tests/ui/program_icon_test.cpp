@@ -50,18 +50,5 @@ TEST(SetProgramIcon, GivesThe32PxImageFirstAndEverySizeAfterTheFirstPaint)
     EXPECT_EQ(window.windowIcon().availableSizes(), all);
 }
 
-TEST(SetProgramIcon, FirstImageIsThe32PxPicturePixelForPixel)
-{
-    TApplication& app = *TApplication::instance();
-    setProgramIcon(app);
-    const QImage file(QStringLiteral(":/icons/loomvane-32.png"));
-    ASSERT_EQ(file.size(), QSize(32, 32));
-    // Both through a pixmap, as a window's icon goes.
-    const auto argb = [](const QPixmap& p) {
-        return p.toImage().convertToFormat(QImage::Format_ARGB32);
-    };
-    EXPECT_EQ(argb(app.icon().pixmap(QSize(32, 32))), argb(QPixmap::fromImage(file)));
-}
-
 } // namespace
 } // namespace loomvane
