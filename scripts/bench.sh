@@ -21,7 +21,8 @@
 #                   window manager's reparenting and its own reaction time in every start-up
 #                   (the running sessions' X servers have none)
 #   --compare PATH  also measure another build of the program (one from before a change) in
-#                   every round, for its ratios to the floor in the same run; may be repeated
+#                   every round, its start-ups by turns with the floor's and the program's, for
+#                   its ratios to the floor in the same run; may be repeated
 #   --no-build      measure what is built already
 # environment: LOOMVANE_BENCH_QUICK=1 (15 s of feed, 5 start-ups per round, BENCH_N=200),
 #   LOOMVANE_BUILD_DIR, LOOMVANE_BUILD_TYPE (default RelWithDebInfo)
@@ -188,19 +189,22 @@ echo
 echo "== start-up: $rounds rounds of $runs runs each after one warm-up, alternating with the floor =="
 have_app=true
 : >"$work/startup.txt"
+# The compared builds are started by turns with the floor and the program in the same probe
+# run (Compare1, Compare2...), so that none is always measured after the others.
+compare_args=()
+for path in "${compare[@]}"; do compare_args+=(--compare "$path"); done
 for ((round = 1; round <= rounds; round++)); do
-    "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Loomvane "$program" \
-        2>>"$work/probe.log" >"$work/startup.$round.txt" || true
+    "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" "${compare_args[@]}" \
+        Loomvane "$program" 2>>"$work/probe.log" >"$work/startup.$round.txt" || true
     sed "s/^/round=$round /" "$work/startup.$round.txt" >>"$work/startup.txt"
-    if ! grep -q '^ratio ' "$work/startup.$round.txt"; then
+    if ! grep -q '^ratio Loomvane/' "$work/startup.$round.txt"; then
         have_app=false
         break
     fi
-    printf 'round %d: %s\n' "$round" "$(grep '^ratio ' "$work/startup.$round.txt")"
+    printf 'round %d: %s\n' "$round" "$(grep '^ratio Loomvane/' "$work/startup.$round.txt")"
     for ((c = 0; c < ${#compare[@]}; c++)); do
-        "$probe" --runs "$runs" --warmup 1 --baseline Floor "$floor" Loomvane "${compare[c]}" \
-            2>>"$work/probe.log" >"$work/compare$c.$round.txt" || true
-        printf 'round %d: compared %d: %s\n' "$round" "$c" "$(grep '^ratio ' "$work/compare$c.$round.txt")"
+        printf 'round %d: compared %d: %s\n' "$round" "$c" \
+            "$(grep "^ratio Compare$((c + 1))/" "$work/startup.$round.txt")"
     done
 done
 if ! $have_app; then
@@ -228,8 +232,8 @@ spread() { # caption what
 echo
 
 median_spread() { printf '%s\n' "$@" | stats 2; }
-startup_ratios() { # figure -> the rounds' ratios of medians
-    sed -n "s/^round=[0-9]* ratio .* $1=\\([^ ]*\\).*/\\1/p" "$work/startup.txt"
+startup_ratios() { # figure [name] -> the rounds' ratios of medians
+    sed -n "s/^round=[0-9]* ratio ${2:-Loomvane}\\/.* $1=\\([^ ]*\\).*/\\1/p" "$work/startup.txt"
 }
 
 # --- CPU per tick, memory, wake-ups -----------------------------------------------------------
@@ -415,9 +419,8 @@ row "CPU per tick, us" "$(figures "${app_us[@]}")" "$(figures "${floor_us[@]}")"
 row "the X server's CPU per tick, us" "$(figures "${app_x_us[@]}")" "$(figures "${floor_x_us[@]}")" \
     "$(median_spread "${x_ratios[@]}") (<= 1.5)"
 for ((c = 0; c < ${#compare[@]}; c++)); do
-    compared_startup() { sed -n "s/^ratio .* $1=\\([^ ]*\\).*/\\1/p" "$work"/compare$c.*.txt; }
     row "compared $c (${compare[c]})" "" "" ""
-    row "  start-up to first paint / floor" "" "" "$(compared_startup painted | stats 2)"
+    row "  start-up to first paint / floor" "" "" "$(startup_ratios painted "Compare$((c + 1))" | stats 2)"
     row "  VmRSS / floor" "" "" "$(median_spread ${compared_rss_ratios[$c]})"
     row "  CPU per tick / floor" "" "" "$(median_spread ${compared_ratios[$c]})"
     row "  the X server's CPU per tick / floor" "" "" "$(median_spread ${compared_x_ratios[$c]})"

@@ -15,6 +15,9 @@ program if it has not ended within the close timeout) and reaps it.
   --runs N                 start it N times; prints each run, the median and the spread
   --warmup N               start it N times first without counting (caches)
   --baseline CAPTION PROG  also start PROG, alternating with PROGRAM, and print the ratio
+  --compare PROG           also start PROG, another build of PROGRAM (its window has the
+                           same caption), in the same turns; printed as Compare1, Compare2...
+                           in the order given, with its ratio to the baseline (may be repeated)
   --timeout SECONDS        give up on one start after this long (default 20)
   --close-timeout SECONDS  wait this long for the end after the close (default 5)
   --control                one run; after the first paint print "ready pid=..." and read
@@ -69,7 +72,13 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& args)
             ProbeTarget baseline;
             baseline.caption = value(option);
             baseline.command = {value(option)};
+            baseline.name = baseline.caption;
             options.baseline = baseline;
+        } else if (option == "--compare") {
+            ProbeTarget compared;
+            compared.command = {value(option)};
+            compared.name = "Compare" + std::to_string(options.compared.size() + 1);
+            options.compared.push_back(compared);
         } else
             throw std::invalid_argument("unknown option " + option);
     }
@@ -77,7 +86,11 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& args)
         throw std::invalid_argument("a CAPTION and a PROGRAM are needed");
     options.target.caption = args[i];
     options.target.command.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-    if (options.control && (options.runs != 1 || options.warmups != 0 || options.baseline))
+    options.target.name = options.target.caption;
+    for (ProbeTarget& compared : options.compared)
+        compared.caption = options.target.caption;
+    if (options.control && (options.runs != 1 || options.warmups != 0 || options.baseline ||
+                            !options.compared.empty()))
         throw std::invalid_argument("--control takes one program and one run");
     return options;
 }

@@ -12,6 +12,7 @@ struct ProbeTarget
 {
     std::string caption;
     std::vector<std::string> command;
+    std::string name; // what its figures are printed as: the caption, or "CompareN"
 };
 
 // What the probe was asked to do, from its command line.
@@ -19,6 +20,7 @@ struct ProbeOptions
 {
     ProbeTarget target;
     std::optional<ProbeTarget> baseline; // measured in turn with the target, for the ratio
+    std::vector<ProbeTarget> compared;   // other builds of the target, in the same turns
     int runs = 1;
     int warmups = 0;
     std::chrono::milliseconds timeout{20000};

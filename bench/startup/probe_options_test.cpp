@@ -35,6 +35,22 @@ TEST(ProbeOptions, RunsWarmupsBaselineAndTimeouts)
     EXPECT_EQ(o.target.command, (Args{"/bin/prog"}));
 }
 
+TEST(ProbeOptions, ComparedBuildsTakeTheTargetsCaptionAndANumberedName)
+{
+    const ProbeOptions o =
+        parseProbeOptions({"--compare", "/old/prog", "--baseline", "Floor", "/bin/floor",
+                           "--compare", "/older/prog", "Loomvane", "/bin/prog"});
+    ASSERT_EQ(o.compared.size(), 2u);
+    EXPECT_EQ(o.compared[0].command, (Args{"/old/prog"}));
+    EXPECT_EQ(o.compared[1].command, (Args{"/older/prog"}));
+    EXPECT_EQ(o.compared[0].caption, "Loomvane");
+    EXPECT_EQ(o.compared[1].caption, "Loomvane");
+    EXPECT_EQ(o.compared[0].name, "Compare1");
+    EXPECT_EQ(o.compared[1].name, "Compare2");
+    EXPECT_EQ(o.target.name, "Loomvane");
+    EXPECT_EQ(o.baseline->name, "Floor");
+}
+
 TEST(ProbeOptions, DoubleDashEndsTheOptions)
 {
     const ProbeOptions o = parseProbeOptions({"--", "--odd caption", "/bin/prog"});
@@ -72,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"BaselineWithoutProgram", {"--baseline", "Floor"}},
                     BadCase{"UnknownOption", {"--fast", "A", "b"}},
                     BadCase{"ControlWithRuns", {"--control", "--runs", "2", "A", "b"}},
-                    BadCase{"ControlWithBaseline",
-                            {"--control", "--baseline", "F", "f", "A", "b"}}),
+                    BadCase{"ControlWithBaseline", {"--control", "--baseline", "F", "f", "A", "b"}},
+                    BadCase{"CompareWithoutProgram", {"--compare"}},
+                    BadCase{"ControlWithCompare", {"--control", "--compare", "c", "A", "b"}}),
     test::rowName<BadCase>);
 
 } // namespace
