@@ -172,6 +172,7 @@ void TChart::forgetRendering()
     d_->geometry_.reset();
     d_->shownBase_.reset();
     d_->layer_.clear();
+    d_->labels_.clear();
 }
 
 ChartGeometry TChart::currentGeometry() const
@@ -186,6 +187,7 @@ ChartGeometry TChart::currentGeometry() const
                    : computeChartGeometry({}, QColor(), size(), measure);
         // Labels that left with their bars are forgotten; the ones still held stay shaped.
         d_->texts_->endRound();
+        d_->labels_.endRound();
     }
     return *d_->geometry_;
 }
@@ -204,7 +206,7 @@ void TChart::paintEvent(QPaintEvent* event)
     const ChartGeometry geometry = currentGeometry();
     const ChartColors colors = currentColors();
     d_->layer_.paint(painter, geometry, colors, font(), &texts());
-    paintChartOverlay(painter, geometry, colors, font(), &texts());
+    paintChartOverlay(painter, geometry, colors, font(), &texts(), &d_->labels_);
     // Only a paint into the window's backing store is what the screen shows; render() paints
     // elsewhere.
     QBackingStore* store = window()->backingStore();

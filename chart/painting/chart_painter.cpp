@@ -2,6 +2,7 @@
 
 #include "chart/painting/device_canvas.h"
 #include "chart/painting/device_pixels.h"
+#include "chart/painting/direct_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,11 +142,53 @@ public:
         else
             painter_.drawText(rect, flags | Qt::TextDontClip, text);
     }
+    // The same, from a whole device pixel (relative to the grid's origin) for the top left.
+    void drawFrom(const QPoint& origin, const DevicePixels& grid, const QRectF& rect, int flags,
+                  const QString& text)
+    {
+        draw(QRectF(QPointF(origin) / grid.scale(), rect.size()), flags, text);
+    }
 
 private:
     QPainter& painter_;
     const PreparedTexts* prepared_;
 };
+
+// Each X label from the whole device pixel nearest its box's corner, so that its kept pixels are
+// the very glyphs drawn there: copied where the pixels under them are all background as they
+// were when kept, drawn as text where anything else shows there or the painter's image cannot
+// be written directly.
+void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& colors,
+                 const QFont& font, const PreparedTexts* prepared, KeptLabels* kept)
+{
+    const DevicePixels grid(painter);
+    DirectImage direct(painter, grid);
+    const QPaintDevice* device = painter.device();
+    const LabelLook look{font,
+                         colors.text,
+                         colors.background,
+                         grid.scale(),
+                         device ? device->logicalDpiX() : 0,
+                         device ? device->logicalDpiY() : 0,
+                         direct.format()};
+    const bool copies = kept && prepared && prepared->font() == font && !direct.isNull() &&
+                        colors.background.alpha() == 255;
+    TextCanvas text(painter, font, colors.text, prepared);
+    for (const XLabel& label : g.xLabels) {
+        if (!label.drawn)
+            continue;
+        const QPoint origin(grid.at(label.rect.left()), grid.at(label.rect.top()));
+        if (copies) {
+            const LabelPixels& pixels = kept->get(label.text, prepared->text(label.text), look);
+            if (!pixels.image.isNull() &&
+                direct.copyOver(pixels.image, origin + pixels.offset, colors.background.rgba())) {
+                kept->noteCopy();
+                continue;
+            }
+        }
+        text.drawFrom(origin, grid, label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
+    }
+}
 
 } // namespace
 
@@ -188,7 +231,7 @@ void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const Char
 }
 
 void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                       const QFont& font, const PreparedTexts* prepared)
+                       const QFont& font, const PreparedTexts* prepared, KeptLabels* kept)
 {
     {
         DeviceCanvas canvas(painter);
@@ -196,11 +239,7 @@ void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const C
         drawXTicks(canvas, geometry, colors.axis);
         drawBars(canvas, geometry, colors.outline);
     }
-    TextCanvas text(painter, font, colors.text, prepared);
-    for (const XLabel& label : geometry.xLabels) {
-        if (label.drawn)
-            text.draw(label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
-    }
+    drawXLabels(painter, geometry, colors, font, prepared, kept);
 }
 
 void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,

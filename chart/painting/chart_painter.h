@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/geometry/chart_geometry.h"
+#include "chart/painting/kept_labels.h"
 #include "chart/text/prepared_texts.h"
 
 #include <QColor>
@@ -46,9 +47,10 @@ void paintChartBaseTexts(QPainter& painter, const ChartGeometry& geometry,
                          const PreparedTexts* prepared = nullptr);
 
 // What changes from tick to tick, drawn over the base: the vertical grid, the bars, the X
-// ticks and labels.
+// ticks and labels. The labels are copied from `kept` where it can give the same pixels.
 void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                       const QFont& font, const PreparedTexts* prepared = nullptr);
+                       const QFont& font, const PreparedTexts* prepared = nullptr,
+                       KeptLabels* kept = nullptr);
 
 // Whether two layouts have the same base, so a base drawn for one serves the other.
 bool sameBase(const ChartGeometry& a, const ChartGeometry& b);
