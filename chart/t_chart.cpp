@@ -187,7 +187,7 @@ ChartGeometry TChart::currentGeometry() const
                    : computeChartGeometry({}, QColor(), size(), measure);
         // Labels that left with their bars are forgotten; the ones still held stay shaped.
         d_->texts_->endRound();
-        d_->labels_.endRound();
+        d_->labels_.endRound(d_->geometry_->xLabels);
     }
     return *d_->geometry_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/geometry/chart_geometry.h"
 #include "chart/text/text_cache.h"
 
 #include <QColor>
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QStaticText>
+#include <vector>
 
 namespace loomvane::chart {
 
@@ -33,22 +35,21 @@ struct LabelPixels
 };
 
 // The X labels' pixels, each drawn once and kept while its bar is shown: a label's text never
-// changes in its life, only its place, and drawing its glyphs afresh is a large share of a
-// frame. Forgets everything when the look changes, and per round what was not used.
+// changes in its life (twenty ticks of the feed), only its place, and drawing its glyphs afresh is
+// a large share of a frame. Kept per look, as a window's repaint and a render into an image of
+// another format take turns; per round, what was not used is forgotten, and a look with it.
 class KeptLabels
 {
 public:
     // The pixels of a text prepared in the look's font, drawn from a whole device pixel.
     const LabelPixels& get(const QString& text, const QStaticText& prepared, const LabelLook& look);
 
-    // Forgets the labels not asked for since the last call.
-    void endRound() { labels_.endRound(); }
-    void clear()
-    {
-        labels_ = {};
-        look_ = {};
-    }
-    qsizetype size() const { return labels_.size(); }
+    // Forgets the labels neither asked for since the last call nor among those held: a label
+    // that thinning leaves out in one frame may be drawn again a few ticks later.
+    void endRound(const QList<XLabel>& held);
+    void clear() { looks_.clear(); }
+    // How many labels are kept, over all looks.
+    qsizetype size() const;
 
     // How many labels were copied from kept pixels rather than drawn, over this one's life.
     qint64 copies() const { return copies_; }
@@ -56,8 +57,13 @@ public:
 
 private:
     qint64 copies_ = 0;
-    LabelLook look_;
-    TextCache<LabelPixels> labels_;
+    struct Kept
+    {
+        LabelLook look;
+        TextCache<LabelPixels> labels;
+        QImage scratch; // where new labels are drawn
+    };
+    std::vector<Kept> looks_; // the last used first
 };
 
 } // namespace loomvane::chart

@@ -20,6 +20,14 @@ public:
         return it->value;
     }
 
+    // Counts the text as used in this round, if it is kept.
+    void keep(const QString& text)
+    {
+        const auto it = entries_.find(text);
+        if (it != entries_.end())
+            it->usedInRound = round_;
+    }
+
     // Forgets what was not used since the last call, then starts a new round.
     void endRound()
     {

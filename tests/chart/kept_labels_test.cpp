@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Look{"pixel_ratio", [](ChartColors&, QFont&) {}, 1.5}),
     test::rowName<Look>);
 
-// The chart copies its labels, and keeps the pixels of the labels of its last two frames (the
-// round ends as the next frame is laid out), not of all it ever showed.
+// The chart copies its labels, and keeps the pixels of the labels of the bars it holds, not of
+// all it ever showed.
 TEST(ChartKeptLabels, KeepsWhatIsShownAndForgetsWhatLeft)
 {
     TChart chart;
@@ -171,7 +171,7 @@ TEST(ChartKeptLabels, KeepsWhatIsShownAndForgetsWhatLeft)
     EXPECT_EQ(differingPixels(last, freshPicture(chart, 1)), 0);
     EXPECT_GT(kept.copies(), 0);
     EXPECT_GT(kept.size(), 0);
-    EXPECT_LE(kept.size(), 2 * drawnLabels(chart.currentGeometry()));
+    EXPECT_LE(kept.size(), chart.currentGeometry().xLabels.size());
 }
 
 } // namespace
