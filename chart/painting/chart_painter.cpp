@@ -154,10 +154,20 @@ private:
     const PreparedTexts* prepared_;
 };
 
+// The device pixels around a label drawn from `origin` that its glyphs may touch: its box and
+// a little room around it, less than the gap to the ticks above.
+QRect labelArea(const QPoint& origin, const QSizeF& box, const DevicePixels& grid)
+{
+    const int margin = grid.line();
+    return QRect(origin, QSize(int(std::ceil(box.width() * grid.scale())),
+                               int(std::ceil(box.height() * grid.scale()))))
+        .adjusted(-2 * margin, -margin, 2 * margin, margin);
+}
+
 // Each X label from the whole device pixel nearest its box's corner, so that its kept pixels are
 // the very glyphs drawn there: copied where the pixels under them are all background as they
 // were when kept, drawn as text where anything else shows there or the painter's image cannot
-// be written directly.
+// be written directly. A label drawn on background alone is kept as it came out.
 void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& colors,
                  const QFont& font, const PreparedTexts* prepared, KeptLabels* kept)
 {
@@ -171,22 +181,33 @@ void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& c
                          device ? device->logicalDpiX() : 0,
                          device ? device->logicalDpiY() : 0,
                          direct.format()};
-    const bool copies = kept && prepared && prepared->font() == font && !direct.isNull() &&
-                        colors.background.alpha() == 255;
+    const bool keeps = kept && prepared && prepared->font() == font && !direct.isNull() &&
+                       colors.background.alpha() == 255;
+    const QRgb under = colors.background.rgba();
     TextCanvas text(painter, font, colors.text, prepared);
     for (const XLabel& label : g.xLabels) {
         if (!label.drawn)
             continue;
         const QPoint origin(grid.at(label.rect.left()), grid.at(label.rect.top()));
-        if (copies) {
-            const LabelPixels& pixels = kept->get(label.text, prepared->text(label.text), look);
-            if (!pixels.image.isNull() &&
-                direct.copyOver(pixels.image, origin + pixels.offset, colors.background.rgba())) {
-                kept->noteCopy();
-                continue;
-            }
+        const auto draw = [&] {
+            text.drawFrom(origin, grid, label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
+        };
+        if (!keeps) {
+            draw();
+            continue;
         }
-        text.drawFrom(origin, grid, label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
+        if (const LabelPixels* pixels = kept->find(label.text, look)) {
+            if (direct.copyOver(pixels->image, origin + pixels->offset, under))
+                kept->noteCopy();
+            else
+                draw();
+            continue;
+        }
+        const QRect area = labelArea(origin, prepared->text(label.text).size(), grid);
+        const bool clean = direct.holdsOnly(area, under);
+        draw();
+        if (clean)
+            kept->keep(label.text, look, direct.copy(area), origin - area.topLeft());
     }
 }
 

@@ -68,4 +68,33 @@ bool DirectImage::copyOver(const QImage& pixels, const QPoint& at, QRgb under)
     return true;
 }
 
+bool DirectImage::inReach(const QRect& placed) const
+{
+    return std::any_of(allowed_.begin(), allowed_.end(),
+                       [&placed](const QRect& allowed) { return allowed.contains(placed); });
+}
+
+bool DirectImage::holdsOnly(const QRect& area, QRgb under) const
+{
+    const QRect placed = area.translated(offset_);
+    if (!image_ || !inReach(placed))
+        return false;
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(image_->constScanLine(y)) + placed.left();
+        if (!std::all_of(p, p + placed.width(), [under](QRgb q) { return q == under; }))
+            return false;
+    }
+    return true;
+}
+
+QImage DirectImage::copy(const QRect& area) const
+{
+    const QRect placed = area.translated(offset_);
+    if (!image_ || !inReach(placed))
+        return {};
+    QImage part = image_->copy(placed);
+    part.setDevicePixelRatio(1);
+    return part;
+}
+
 } // namespace loomvane::chart

@@ -27,7 +27,15 @@ public:
     // every pixel it covers in the painter's reach is `under`; else writes nothing and says so.
     bool copyOver(const QImage& pixels, const QPoint& at, QRgb under);
 
+    // Whether all of `area` (device pixels from the grid's origin) is in the painter's reach
+    // and every pixel of it is `under`.
+    bool holdsOnly(const QRect& area, QRgb under) const;
+    // The pixels of `area`; null unless all of it is in the painter's reach.
+    QImage copy(const QRect& area) const;
+
 private:
+    bool inReach(const QRect& placed) const;
+
     QImage* image_ = nullptr;
     QPoint offset_;        // the grid's origin in the image
     QList<QRect> allowed_; // the parts of the image the painter may touch

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
-#include <QStaticText>
 #include <vector>
 
 namespace loomvane::chart {
@@ -26,23 +25,29 @@ struct LabelLook
     bool operator==(const LabelLook&) const = default;
 };
 
-// A label drawn once on its background: the device pixels its glyphs touch, and where they
-// start from the label's origin.
+// A label as it was drawn once on its background: the device pixels its glyphs touch, and
+// where they start from the label's origin.
 struct LabelPixels
 {
     QImage image;
     QPoint offset;
 };
 
-// The X labels' pixels, each drawn once and kept while its bar is shown: a label's text never
-// changes in its life (twenty ticks of the feed), only its place, and drawing its glyphs afresh is
-// a large share of a frame. Kept per look, as a window's repaint and a render into an image of
-// another format take turns; per round, what was not used is forgotten, and a look with it.
+// The X labels' pixels, each taken from the target the first time it is drawn there and kept
+// while its bar is shown: a label's text never changes in its life (twenty ticks of the feed),
+// only its place, and drawing its glyphs afresh is a large share of a frame. Kept per look, as a
+// window's repaint and a render into an image of another format take turns; per round, what
+// was not used is forgotten, and a look with it.
 class KeptLabels
 {
 public:
-    // The pixels of a text prepared in the look's font, drawn from a whole device pixel.
-    const LabelPixels& get(const QString& text, const QStaticText& prepared, const LabelLook& look);
+    // The pixels kept for a text in that look; null when there are none yet.
+    const LabelPixels* find(const QString& text, const LabelLook& look);
+    // Keeps what a text drew in that look: `drawn` holds the pixels around its origin, at
+    // `origin` in it, which were all `look.background` before. Keeps nothing when the glyphs
+    // may reach beyond `drawn`.
+    void keep(const QString& text, const LabelLook& look, const QImage& drawn,
+              const QPoint& origin);
 
     // Forgets the labels neither asked for since the last call nor among those held: a label
     // that thinning leaves out in one frame may be drawn again a few ticks later.
@@ -61,8 +66,8 @@ private:
     {
         LabelLook look;
         TextCache<LabelPixels> labels;
-        QImage scratch; // where new labels are drawn
     };
+    Kept& slot(const LabelLook& look);
     std::vector<Kept> looks_; // the last used first
 };
 

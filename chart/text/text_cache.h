@@ -20,6 +20,16 @@ public:
         return it->value;
     }
 
+    // What is kept for the text, counted as used; null when nothing is.
+    const Value* find(const QString& text) const
+    {
+        const auto it = entries_.find(text);
+        if (it == entries_.end())
+            return nullptr;
+        it->usedInRound = round_;
+        return &it->value;
+    }
+
     // Counts the text as used in this round, if it is kept.
     void keep(const QString& text)
     {

@@ -59,7 +59,7 @@ class KeptLabelFrame : public ::testing::TestWithParam<Frame>
 {
 };
 
-// Labels kept in one frame and copied into the next, where the bars have moved on, give the
+// Labels kept over a few ticks of the feed and copied where the bars have moved them give the
 // pixels of drawing them as text from the same origins; where they cannot, they are drawn.
 TEST_P(KeptLabelFrame, EqualsTheLabelsDrawnAsText)
 {
@@ -70,24 +70,25 @@ TEST_P(KeptLabelFrame, EqualsTheLabelsDrawnAsText)
     fillLikeTheFeed(*series, 11, row.bars);
     const ChartColors colors = chart.currentColors();
     KeptLabels kept;
-    (void)frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped);
-    series->removeAt(0);
-    fillLikeTheFeed(*series, 12, 1, row.bars);
-    const qint64 before = kept.copies();
-    const QImage copied = frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped);
+    for (int x = row.bars; x < row.bars + 8; ++x) {
+        (void)frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped);
+        series->removeAt(0);
+        fillLikeTheFeed(*series, 12, 1, x);
+    }
     const QImage drawn = frame(chart, colors, chart.font(), row.ratio, nullptr, row.clipped);
-    EXPECT_EQ(differingPixels(copied, drawn), 0);
-
+    EXPECT_EQ(differingPixels(frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped),
+                              drawn),
+              0);
+    // By now every label shown was drawn once before, so all of them can be copied.
+    const qint64 before = kept.copies();
+    EXPECT_EQ(differingPixels(frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped),
+                              drawn),
+              0);
     const int labels = drawnLabels(chart.currentGeometry());
     ASSERT_GT(labels, 0);
-    const qint64 copies = kept.copies() - before;
-    switch (row.copied) {
-    case Copied::All:
-        EXPECT_EQ(copies, labels);
-        break;
-    case Copied::None:
-        EXPECT_EQ(copies, 0);
-        break;
+    EXPECT_EQ(kept.copies() - before, row.copied == Copied::All ? labels : 0);
+    if (row.copied == Copied::All) {
+        EXPECT_GT(before, 0) << "labels kept in earlier ticks are copied at their new places";
     }
 }
 
