@@ -196,6 +196,13 @@ void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& c
             draw();
             continue;
         }
+        const QSizeF box = prepared->text(label.text).size();
+        const QRect area = labelArea(origin, box, grid);
+        // Out of the painter's reach (as under a window too small for the chart), with room
+        // for glyphs that reach far out of their box: nothing of it would show.
+        const int reach = int(std::ceil(box.height() * grid.scale() / 2));
+        if (!direct.reaches(area.adjusted(-reach, -reach, reach, reach)))
+            continue;
         if (const LabelPixels* pixels = kept->find(label.text, look)) {
             if (direct.copyOver(pixels->image, origin + pixels->offset, under))
                 kept->noteCopy();
@@ -203,7 +210,6 @@ void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& c
                 draw();
             continue;
         }
-        const QRect area = labelArea(origin, prepared->text(label.text).size(), grid);
         const bool clean = direct.holdsOnly(area, under);
         draw();
         if (clean)

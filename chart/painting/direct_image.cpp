@@ -74,6 +74,13 @@ bool DirectImage::inReach(const QRect& placed) const
                        [&placed](const QRect& allowed) { return allowed.contains(placed); });
 }
 
+bool DirectImage::reaches(const QRect& area) const
+{
+    const QRect placed = area.translated(offset_);
+    return std::any_of(allowed_.begin(), allowed_.end(),
+                       [&placed](const QRect& allowed) { return allowed.intersects(placed); });
+}
+
 bool DirectImage::holdsOnly(const QRect& area, QRgb under) const
 {
     const QRect placed = area.translated(offset_);

@@ -27,6 +27,8 @@ public:
     // every pixel it covers in the painter's reach is `under`; else writes nothing and says so.
     bool copyOver(const QImage& pixels, const QPoint& at, QRgb under);
 
+    // Whether any of `area` (device pixels from the grid's origin) is in the painter's reach.
+    bool reaches(const QRect& area) const;
     // Whether all of `area` (device pixels from the grid's origin) is in the painter's reach
     // and every pixel of it is `under`.
     bool holdsOnly(const QRect& area, QRgb under) const;

@@ -25,7 +25,7 @@ QRect inkBounds(const QImage& image, const QRect& area, QRgb under)
         if (first == end)
             continue;
         const auto last = std::find_if(std::make_reverse_iterator(end),
-                                        std::make_reverse_iterator(first + 1), other);
+                                       std::make_reverse_iterator(first + 1), other);
         left = std::min(left, int(first - row));
         right = std::max(right, int(last.base() - 1 - row));
         if (top < 0)

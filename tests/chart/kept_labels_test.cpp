@@ -76,14 +76,14 @@ TEST_P(KeptLabelFrame, EqualsTheLabelsDrawnAsText)
         fillLikeTheFeed(*series, 12, 1, x);
     }
     const QImage drawn = frame(chart, colors, chart.font(), row.ratio, nullptr, row.clipped);
-    EXPECT_EQ(differingPixels(frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped),
-                              drawn),
-              0);
+    EXPECT_EQ(
+        differingPixels(frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped), drawn),
+        0);
     // By now every label shown was drawn once before, so all of them can be copied.
     const qint64 before = kept.copies();
-    EXPECT_EQ(differingPixels(frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped),
-                              drawn),
-              0);
+    EXPECT_EQ(
+        differingPixels(frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped), drawn),
+        0);
     const int labels = drawnLabels(chart.currentGeometry());
     ASSERT_GT(labels, 0);
     EXPECT_EQ(kept.copies() - before, row.copied == Copied::All ? labels : 0);
