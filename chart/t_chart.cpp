@@ -173,6 +173,7 @@ void TChart::forgetRendering()
     d_->geometry_.reset();
     d_->shownBase_.reset();
     d_->layer_.clear();
+    d_->labels_.clear();
 }
 
 ChartGeometry TChart::currentGeometry() const
@@ -187,6 +188,7 @@ ChartGeometry TChart::currentGeometry() const
                    : computeChartGeometry({}, QColor(), size(), measure);
         // Labels that left with their bars are forgotten; the ones still held stay shaped.
         d_->texts_->endRound();
+        d_->labels_.endRound(d_->geometry_->xLabels);
     }
     return *d_->geometry_;
 }
@@ -210,7 +212,7 @@ void TChart::paintEvent(QPaintEvent* event)
         d_->layer_.paint(canvas, geometry, colors, font(), &texts());
         paintChartOverlayFills(canvas, geometry, colors);
     }
-    paintChartOverlayTexts(painter, geometry, colors, font(), &texts());
+    paintChartOverlayTexts(painter, geometry, colors, font(), &texts(), &d_->labels_);
     // Only a paint into the window's backing store is what the screen shows; render() paints
     // elsewhere.
     QBackingStore* store = window()->backingStore();

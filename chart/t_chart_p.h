@@ -5,6 +5,7 @@
 
 #include "chart/geometry/chart_geometry.h"
 #include "chart/painting/chart_layer.h"
+#include "chart/painting/kept_labels.h"
 #include "chart/text/prepared_texts.h"
 
 #include <QRect>
@@ -23,6 +24,8 @@ struct TChartPrivate
     std::optional<loomvane::chart::PreparedTexts> texts_;
     std::optional<loomvane::chart::ChartGeometry> geometry_;
     loomvane::chart::ChartLayer layer_;
+    // The X labels' pixels, kept while their bars are shown.
+    loomvane::chart::KeptLabels labels_;
     // The base the screen shows (unknown when parts of two show) and the area its overlays
     // may cover; whether a repaint of what changed is on its way.
     std::optional<loomvane::chart::ChartGeometry> shownBase_;

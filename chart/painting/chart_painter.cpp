@@ -2,6 +2,7 @@
 
 #include "chart/painting/device_canvas.h"
 #include "chart/painting/device_pixels.h"
+#include "chart/painting/direct_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,11 +142,80 @@ public:
         else
             painter_.drawText(rect, flags | Qt::TextDontClip, text);
     }
+    // The same, from a whole device pixel (relative to the grid's origin) for the top left.
+    void drawFrom(const QPoint& origin, const DevicePixels& grid, const QRectF& rect, int flags,
+                  const QString& text)
+    {
+        draw(QRectF(QPointF(origin) / grid.scale(), rect.size()), flags, text);
+    }
 
 private:
     QPainter& painter_;
     const PreparedTexts* prepared_;
 };
+
+// The device pixels around a label drawn from `origin` that its glyphs may touch: its box and
+// a little room around it, less than the gap to the ticks above.
+QRect labelArea(const QPoint& origin, const QSizeF& box, const DevicePixels& grid)
+{
+    const int margin = grid.line();
+    return QRect(origin, QSize(int(std::ceil(box.width() * grid.scale())),
+                               int(std::ceil(box.height() * grid.scale()))))
+        .adjusted(-2 * margin, -margin, 2 * margin, margin);
+}
+
+// Each X label from the whole device pixel nearest its box's corner, so that its kept pixels are
+// the very glyphs drawn there: copied where the pixels under them are all background as they
+// were when kept, drawn as text where anything else shows there or the painter's image cannot
+// be written directly. A label drawn on background alone is kept as it came out.
+void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& colors,
+                 const QFont& font, const PreparedTexts* prepared, KeptLabels* kept)
+{
+    const DevicePixels grid(painter);
+    DirectImage direct(painter, grid);
+    const QPaintDevice* device = painter.device();
+    const LabelLook look{font,
+                         colors.text,
+                         colors.background,
+                         grid.scale(),
+                         device ? device->logicalDpiX() : 0,
+                         device ? device->logicalDpiY() : 0,
+                         direct.format()};
+    const bool keeps = kept && prepared && prepared->font() == font && !direct.isNull() &&
+                       colors.background.alpha() == 255;
+    const QRgb under = colors.background.rgba();
+    TextCanvas text(painter, font, colors.text, prepared);
+    for (const XLabel& label : g.xLabels) {
+        if (!label.drawn)
+            continue;
+        const QPoint origin(grid.at(label.rect.left()), grid.at(label.rect.top()));
+        const auto draw = [&] {
+            text.drawFrom(origin, grid, label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
+        };
+        if (!keeps) {
+            draw();
+            continue;
+        }
+        const QSizeF box = prepared->text(label.text).size();
+        const QRect area = labelArea(origin, box, grid);
+        // Out of the painter's reach (as under a window too small for the chart), with room
+        // for glyphs that reach far out of their box: nothing of it would show.
+        const int reach = int(std::ceil(box.height() * grid.scale() / 2));
+        if (!direct.reaches(area.adjusted(-reach, -reach, reach, reach)))
+            continue;
+        if (const LabelPixels* pixels = kept->find(label.text, look)) {
+            if (direct.copyOver(pixels->image, origin + pixels->offset, under))
+                kept->noteCopy();
+            else
+                draw();
+            continue;
+        }
+        const bool clean = direct.holdsOnly(area, under);
+        draw();
+        if (clean)
+            kept->keep(label.text, look, direct.copy(area), origin - area.topLeft());
+    }
+}
 
 } // namespace
 
@@ -194,13 +264,13 @@ void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const Char
 }
 
 void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                       const QFont& font, const PreparedTexts* prepared)
+                       const QFont& font, const PreparedTexts* prepared, KeptLabels* kept)
 {
     {
         DeviceCanvas canvas(painter);
         paintChartOverlayFills(canvas, geometry, colors);
     }
-    paintChartOverlayTexts(painter, geometry, colors, font, prepared);
+    paintChartOverlayTexts(painter, geometry, colors, font, prepared, kept);
 }
 
 void paintChartOverlayFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
@@ -213,13 +283,9 @@ void paintChartOverlayFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
 
 void paintChartOverlayTexts(QPainter& painter, const ChartGeometry& geometry,
                             const ChartColors& colors, const QFont& font,
-                            const PreparedTexts* prepared)
+                            const PreparedTexts* prepared, KeptLabels* kept)
 {
-    TextCanvas text(painter, font, colors.text, prepared);
-    for (const XLabel& label : geometry.xLabels) {
-        if (label.drawn)
-            text.draw(label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
-    }
+    drawXLabels(painter, geometry, colors, font, prepared, kept);
 }
 
 void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,

@@ -2,6 +2,7 @@
 
 #include "chart/geometry/chart_geometry.h"
 #include "chart/painting/device_canvas.h"
+#include "chart/painting/kept_labels.h"
 #include "chart/text/prepared_texts.h"
 
 #include <QColor>
@@ -49,16 +50,17 @@ void paintChartBaseTexts(QPainter& painter, const ChartGeometry& geometry,
                          const PreparedTexts* prepared = nullptr);
 
 // What changes from tick to tick, drawn over the base: the vertical grid, the bars, the X
-// ticks and labels.
+// ticks and labels. The labels are copied from `kept` where it can give the same pixels.
 // It is the fills and then the texts, below.
 void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                       const QFont& font, const PreparedTexts* prepared = nullptr);
+                       const QFont& font, const PreparedTexts* prepared = nullptr,
+                       KeptLabels* kept = nullptr);
 void paintChartOverlayFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
                             const ChartColors& colors);
 // The X labels.
 void paintChartOverlayTexts(QPainter& painter, const ChartGeometry& geometry,
                             const ChartColors& colors, const QFont& font,
-                            const PreparedTexts* prepared = nullptr);
+                            const PreparedTexts* prepared = nullptr, KeptLabels* kept = nullptr);
 
 // Whether two layouts have the same base, so a base drawn for one serves the other.
 bool sameBase(const ChartGeometry& a, const ChartGeometry& b);

@@ -20,6 +20,24 @@ public:
         return it->value;
     }
 
+    // What is kept for the text, counted as used; null when nothing is.
+    const Value* find(const QString& text) const
+    {
+        const auto it = entries_.find(text);
+        if (it == entries_.end())
+            return nullptr;
+        it->usedInRound = round_;
+        return &it->value;
+    }
+
+    // Counts the text as used in this round, if it is kept.
+    void keep(const QString& text)
+    {
+        const auto it = entries_.find(text);
+        if (it != entries_.end())
+            it->usedInRound = round_;
+    }
+
     // Forgets what was not used since the last call, then starts a new round.
     void endRound()
     {

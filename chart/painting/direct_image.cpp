@@ -1,0 +1,107 @@
+#include "chart/painting/direct_image.h"
+
+#include "chart/painting/painter_image.h"
+
+#include <QPaintEngine>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace loomvane::chart {
+
+DirectImage::DirectImage(QPainter& painter, const DevicePixels& grid)
+{
+    QImage* image = painterImage(painter);
+    if (!image || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0)
+        return;
+    const QTransform placed = grid.deviceSpace() * painter.deviceTransform();
+    if (placed.type() > QTransform::TxTranslate)
+        return;
+    const QImage::Format format = image->format();
+    // A shared image would be copied by writing to it, away from what the painter draws on.
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        !image->isDetached())
+        return;
+    offset_ = QPoint(int(std::lround(placed.dx())), int(std::lround(placed.dy())));
+    const QRect whole = image->rect();
+    const QRegion clip = painter.paintEngine()->systemClip();
+    if (clip.isEmpty()) {
+        allowed_.append(whole);
+    } else {
+        for (const QRect& part : clip)
+            allowed_.append(part & whole);
+    }
+    image_ = image;
+}
+
+bool DirectImage::copyOver(const QImage& pixels, const QPoint& at, QRgb under)
+{
+    if (!image_ || pixels.format() != image_->format())
+        return false;
+    const QRect placed(at + offset_, pixels.size());
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    const auto row = [&](int y, int x) { return reinterpret_cast<QRgb*>(bits + y * stride) + x; };
+    // All of it checked before any of it is written, so a refusal leaves the image as it was.
+    for (const QRect& allowed : allowed_) {
+        const QRect r = placed & allowed;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const QRgb* p = row(y, r.left());
+            if (!std::all_of(p, p + r.width(), [under](QRgb q) { return q == under; }))
+                return false;
+        }
+    }
+    for (const QRect& allowed : allowed_) {
+        const QRect r = placed & allowed;
+        if (r.isEmpty())
+            continue;
+        const size_t bytes = size_t(r.width()) * sizeof(QRgb);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* from =
+                reinterpret_cast<const QRgb*>(pixels.constScanLine(y - placed.top()));
+            std::memcpy(row(y, r.left()), from + (r.left() - placed.left()), bytes);
+        }
+    }
+    return true;
+}
+
+bool DirectImage::inReach(const QRect& placed) const
+{
+    return std::any_of(allowed_.begin(), allowed_.end(),
+                       [&placed](const QRect& allowed) { return allowed.contains(placed); });
+}
+
+bool DirectImage::reaches(const QRect& area) const
+{
+    const QRect placed = area.translated(offset_);
+    return std::any_of(allowed_.begin(), allowed_.end(),
+                       [&placed](const QRect& allowed) { return allowed.intersects(placed); });
+}
+
+bool DirectImage::holdsOnly(const QRect& area, QRgb under) const
+{
+    const QRect placed = area.translated(offset_);
+    if (!image_ || !inReach(placed))
+        return false;
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(image_->constScanLine(y)) + placed.left();
+        if (!std::all_of(p, p + placed.width(), [under](QRgb q) { return q == under; }))
+            return false;
+    }
+    return true;
+}
+
+QImage DirectImage::copy(const QRect& area) const
+{
+    const QRect placed = area.translated(offset_);
+    if (!image_ || !inReach(placed))
+        return {};
+    QImage part = image_->copy(placed);
+    part.setDevicePixelRatio(1);
+    return part;
+}
+
+} // namespace loomvane::chart
