@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
+#include <iterator>
 
 namespace loomvane {
 namespace {
@@ -55,6 +60,54 @@ protected:
     }
 };
 
+// The icon's images decoded whenever one is asked for and not kept: the window system takes its
+// own copy of every size once, and a QIcon of pixmaps would hold all of them (about 360 KB)
+// for the program's life.
+class DecodedOnRequest : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        // The smallest image at least as big as asked for, else the biggest.
+        int chosen = iconSizes[std::size(iconSizes) - 1];
+        for (const int available : iconSizes) {
+            if (available >= size.width() && available >= size.height()) {
+                chosen = available;
+                break;
+            }
+        }
+        QPixmap pixmap = decode(chosen);
+        if (pixmap.size() != size && !pixmap.isNull())
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal || mode == QIcon::Active || pixmap.isNull())
+            return pixmap;
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : iconSizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QString key() const override { return QStringLiteral("loomvane-decoded-on-request"); }
+    QIconEngine* clone() const override { return new DecodedOnRequest; }
+
+private:
+    static QPixmap decode(int size)
+    {
+        QImageReader reader(iconFile(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
+};
+
 } // namespace
 
 std::span<const int> programIconSizes()
@@ -64,10 +117,7 @@ std::span<const int> programIconSizes()
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (const int size : iconSizes)
-        addImage(icon, size);
-    return icon;
+    return QIcon(new DecodedOnRequest);
 }
 
 void setProgramIcon(TApplication& app)

@@ -11,7 +11,7 @@ class TApplication;
 std::span<const int> programIconSizes();
 
 // The program's icon with one image for each size the window system and the icon theme use
-// (16 to 256 px). Building it decodes all of them.
+// (16 to 256 px), each decoded when asked for.
 QIcon programIcon();
 
 // Gives the application its icon without slowing the start: the 32 px image now, the others

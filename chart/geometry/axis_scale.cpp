@@ -1,5 +1,7 @@
 #include "chart/geometry/axis_scale.h"
 
+#include "chart/geometry/whole_numbers.h"
+
 #include <cmath>
 
 namespace loomvane::chart {
@@ -15,7 +17,7 @@ double niceStep(double minimumStep)
 {
     if (!(minimumStep > 0) || !std::isfinite(minimumStep))
         return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(minimumStep)));
+    const double power = powerOfTen(decadeOf(minimumStep));
     for (const double mantissa : {1.0, 2.0, 5.0, 10.0}) {
         if (mantissa * power >= minimumStep * (1 - Slack))
             return mantissa * power;
@@ -49,7 +51,14 @@ QList<double> tickValues(double lo, double hi, double step)
 
 QString tickText(double value, double step)
 {
-    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - Slack));
+    // As many decimals as the step's first digit needs.
+    int decimals = 0;
+    if (step < 1 && step > 0) {
+        while (decimals < 22 && step * powerOfTen(decimals) < 1 - Slack)
+            ++decimals;
+        if (decimals == 22)
+            decimals = int(std::ceil(-std::log10(step) - Slack));
+    }
     const QString text = QString::number(value, 'f', decimals);
     // Rounding a tiny negative value must not print "-0".
     return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text;

@@ -2,6 +2,7 @@
 
 #include "chart/geometry/axis_scale.h"
 #include "chart/geometry/label_thinning.h"
+#include "chart/geometry/whole_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,9 +126,9 @@ ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesC
     const double belowAxis = spacing.tickLength + spacing.labelGap;
 
     // Rows: room for half of the top y label above the plot, the x labels below it.
-    const double top = std::round(spacing.padding + textHeight / 2);
+    const double top = roundHalfAway(spacing.padding + textHeight / 2);
     const double bottom =
-        std::max(top, std::round(size.height() - spacing.padding - textHeight - belowAxis));
+        std::max(top, roundHalfAway(size.height() - spacing.padding - textHeight - belowAxis));
 
     // The y step depends only on the plot's height, which is already known.
     QList<double> values{0.0};

@@ -1,5 +1,6 @@
 #include "chart/painting/chart_painter.h"
 
+#include "chart/geometry/whole_numbers.h"
 #include "chart/painting/device_canvas.h"
 #include "chart/painting/device_pixels.h"
 #include "chart/painting/direct_image.h"
@@ -13,7 +14,7 @@ namespace {
 
 QColor blend(const QColor& from, const QColor& to, double share)
 {
-    const auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
+    const auto mix = [share](int a, int b) { return int(roundToLong(a + (b - a) * share)); };
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
                   mix(from.blue(), to.blue()));
 }
@@ -98,13 +99,13 @@ void drawBars(DeviceCanvas& canvas, const ChartGeometry& g, const QColor& outlin
     // plot. Cut by hand: a clip would take the painter off its fast path for solid fills.
     const QRect plot = grid.rect(g.plot);
     // Edges go to whole logical pixels first, then to device pixels.
-    const int logicalWidth = std::max(1, int(std::lround(g.barWidth)));
+    const int logicalWidth = std::max(1, int(roundToLong(g.barWidth)));
     const int width = std::max(1, grid.at(logicalWidth));
     const int line = grid.line();
     for (const BarBox& bar : g.bars) {
-        const int left = grid.at(std::round(bar.rect.center().x() - logicalWidth / 2.0));
-        const int top = grid.at(std::round(bar.rect.top()));
-        const int bottom = grid.at(std::round(bar.rect.bottom()));
+        const int left = grid.at(roundHalfAway(bar.rect.center().x() - logicalWidth / 2.0));
+        const int top = grid.at(roundHalfAway(bar.rect.top()));
+        const int bottom = grid.at(roundHalfAway(bar.rect.bottom()));
         if (bottom - top < line) {
             // A bar of value 0 still shows as its outline on the base line.
             canvas.fill(QRect(left, bottom - line, width, line) & plot, outline);

@@ -1,5 +1,6 @@
 #include "chart/painting/device_canvas.h"
 
+#include "chart/geometry/whole_numbers.h"
 #include "chart/painting/painter_image.h"
 
 #include <QPaintEngine>
@@ -29,7 +30,7 @@ DeviceCanvas::DeviceCanvas(QPainter& painter) : painter_(painter), grid_(painter
     // A shared image would be copied by writing to it, away from what the painter draws on.
     if (!writableFormat(image->format()) || !image->isDetached())
         return;
-    offset_ = QPoint(int(std::lround(placed.dx())), int(std::lround(placed.dy())));
+    offset_ = QPoint(int(roundToLong(placed.dx())), int(roundToLong(placed.dy())));
     const QRect whole = image->rect();
     const QRegion clip = painter_.paintEngine()->systemClip();
     if (clip.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "chart/painting/device_pixels.h"
 
+#include "chart/geometry/whole_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,11 +15,11 @@ DevicePixels::DevicePixels(const QPainter& painter)
         std::abs(device.m11() - device.m22()) > 1e-9)
         return;
     scale_ = device.m11();
-    line_ = std::max(1, int(std::lround(scale_)));
+    line_ = std::max(1, int(roundToLong(scale_)));
     // The painter's origin lands on a whole device pixel, so that what is drawn here and what is
     // drawn into a layer blitted here fall on the same pixels.
     const QTransform origin =
-        QTransform::fromTranslate(std::round(device.dx()), std::round(device.dy()));
+        QTransform::fromTranslate(roundHalfAway(device.dx()), roundHalfAway(device.dy()));
     const QTransform back = device.inverted();
     deviceSpace_ = origin * back;
     logicalSpace_ = QTransform::fromScale(scale_, scale_) * origin * back;
@@ -25,7 +27,7 @@ DevicePixels::DevicePixels(const QPainter& painter)
 
 int DevicePixels::at(double logical) const
 {
-    return int(std::lround(logical * scale_));
+    return int(roundToLong(logical * scale_));
 }
 
 QRect DevicePixels::rect(const QRectF& logical) const
