@@ -1,5 +1,6 @@
 #include "chart/painting/direct_image.h"
 
+#include "chart/geometry/whole_numbers.h"
 #include "chart/painting/painter_image.h"
 
 #include <QPaintEngine>
@@ -25,7 +26,7 @@ DirectImage::DirectImage(QPainter& painter, const DevicePixels& grid)
          format != QImage::Format_ARGB32_Premultiplied) ||
         !image->isDetached())
         return;
-    offset_ = QPoint(int(std::lround(placed.dx())), int(std::lround(placed.dy())));
+    offset_ = QPoint(int(roundToLong(placed.dx())), int(roundToLong(placed.dy())));
     const QRect whole = image->rect();
     const QRegion clip = painter.paintEngine()->systemClip();
     if (clip.isEmpty()) {
