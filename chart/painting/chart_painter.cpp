@@ -129,6 +129,7 @@ public:
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
         painter_.setFont(font);
         painter_.setPen(color);
+        ascent_ = QFontMetricsF(font).ascent();
     }
     ~TextCanvas() { painter_.restore(); }
     TextCanvas(const TextCanvas&) = delete;
@@ -143,16 +144,19 @@ public:
         else
             painter_.drawText(rect, flags | Qt::TextDontClip, text);
     }
-    // The same, from a whole device pixel (relative to the grid's origin) for the top left.
-    void drawFrom(const QPoint& origin, const DevicePixels& grid, const QRectF& rect, int flags,
-                  const QString& text)
+    // A text drawn straight from its string with its box's top left at a whole device pixel:
+    // for a text drawn once (an X label, copied from its kept pixels afterwards) laying it out
+    // as a prepared text first would cost more than the drawing.
+    void drawPlainFrom(const QPoint& origin, const DevicePixels& grid, const QString& text)
     {
-        draw(QRectF(QPointF(origin) / grid.scale(), rect.size()), flags, text);
+        const QPointF topLeft = QPointF(origin) / grid.scale();
+        painter_.drawText(QPointF(topLeft.x(), topLeft.y() + ascent_), text);
     }
 
 private:
     QPainter& painter_;
     const PreparedTexts* prepared_;
+    qreal ascent_ = 0;
 };
 
 // The device pixels around a label drawn from `origin` that its glyphs may touch: its box and
@@ -190,14 +194,12 @@ void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& c
         if (!label.drawn)
             continue;
         const QPoint origin(grid.at(label.rect.left()), grid.at(label.rect.top()));
-        const auto draw = [&] {
-            text.drawFrom(origin, grid, label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
-        };
+        const auto draw = [&] { text.drawPlainFrom(origin, grid, label.text); };
         if (!keeps) {
             draw();
             continue;
         }
-        const QSizeF box = prepared->text(label.text).size();
+        const QSizeF box = label.rect.size();
         const QRect area = labelArea(origin, box, grid);
         // Out of the painter's reach (as under a window too small for the chart), with room
         // for glyphs that reach far out of their box: nothing of it would show.

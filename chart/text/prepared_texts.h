@@ -3,41 +3,52 @@
 #include "chart/text/text_cache.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStaticText>
 #include <QTransform>
+#include <optional>
 
 namespace loomvane::chart {
 
-// A text laid out once, with its width taken from that same layout.
+// A text measured once, and laid out for drawing once if it is drawn as a prepared text.
 struct PreparedText
 {
-    QStaticText text;
     double width = 0;
+    mutable std::optional<QStaticText> laidOut;
 };
 
-// Texts laid out once in one font and drawn again frame after frame: the axis numbers and bar
-// labels barely change between ticks, and laying text out is most of a frame's cost. Each text
-// is shaped once while it is in use; the layout measures with the same shaping it draws.
+// Texts measured once in one font while they are in use, the axis numbers and bar labels, which
+// barely change between ticks. Measuring shapes the text alone; a prepared QStaticText (a
+// painter over a recorder, a line layout) costs several times that on the feed's cache-cold
+// tick, so it is made only for a text drawn as one: the Y labels, drawn into a kept image. An X
+// label is drawn once as plain text and copied from its kept pixels afterwards.
 class PreparedTexts
 {
 public:
     // scale: the device pixel ratio the texts will mostly be drawn at.
     explicit PreparedTexts(const QFont& font, qreal scale = 1)
-        : font_(font), transform_(QTransform::fromScale(scale, scale))
+        : font_(font), metrics_(font), transform_(QTransform::fromScale(scale, scale))
     {
     }
 
     const PreparedText& get(const QString& plain) const
     {
         return texts_.get(plain, [this](const QString& t) {
-            PreparedText prepared{QStaticText(t), 0};
-            prepared.text.setTextFormat(Qt::PlainText);
-            prepared.text.prepare(transform_, font_);
-            prepared.width = prepared.text.size().width();
-            return prepared;
+            return PreparedText{metrics_.horizontalAdvance(t), std::nullopt};
         });
     }
-    const QStaticText& text(const QString& plain) const { return get(plain).text; }
+    // The text laid out for QPainter::drawStaticText, at the scale given.
+    const QStaticText& text(const QString& plain) const
+    {
+        const PreparedText& prepared = get(plain);
+        if (!prepared.laidOut) {
+            QStaticText laidOut(plain);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(transform_, font_);
+            prepared.laidOut = std::move(laidOut);
+        }
+        return *prepared.laidOut;
+    }
     double width(const QString& plain) const { return get(plain).width; }
     const QFont& font() const { return font_; }
     qreal scale() const { return transform_.m11(); }
@@ -48,6 +59,7 @@ public:
 
 private:
     QFont font_;
+    QFontMetricsF metrics_;
     QTransform transform_;
     TextCache<PreparedText> texts_;
 };
