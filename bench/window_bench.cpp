@@ -114,6 +114,11 @@ void measure(TForm1& form, FloorWindow& floor, double side, qreal ratio, const Q
 {
     const QSize chartSize = scaled(ChartSize, side);
     form.Chart1->resize(chartSize);
+    // The buttons below the chart, as a window of that size would have them: left where they
+    // are, a chart grown over them would repaint them with every tick.
+    const int below = form.Chart1->geometry().bottom() + 15;
+    form.Button1->move(form.Button1->x(), std::max(form.Button1->y(), below));
+    form.Button2->move(form.Button2->x(), std::max(form.Button2->y(), below));
     floor.resize(scaled(FloorSize, side));
     QCoreApplication::processEvents();
     QImage chartImage(chartSize * ratio, QImage::Format_ARGB32_Premultiplied);

@@ -2,6 +2,7 @@
 
 #include "chart/geometry/whole_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace loomvane::chart {
@@ -60,8 +61,12 @@ QString tickText(double value, double step)
             decimals = int(std::ceil(-std::log10(step) - Slack));
     }
     const QString text = QString::number(value, 'f', decimals);
-    // Rounding a tiny negative value must not print "-0".
-    return text.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : text;
+    // Rounding a tiny negative value must not print "-0" (read off the digits: parsing the
+    // text back costs more than the rest of a tick's layout).
+    const bool negativeZero =
+        text.startsWith(u'-') &&
+        std::all_of(text.begin() + 1, text.end(), [](QChar c) { return c == u'0' || c == u'.'; });
+    return negativeZero ? text.mid(1) : text;
 }
 
 } // namespace loomvane::chart

@@ -40,7 +40,7 @@ DirectImage::DirectImage(QPainter& painter, const DevicePixels& grid)
 
 bool DirectImage::copyOver(const QImage& pixels, const QPoint& at, QRgb under)
 {
-    if (!image_ || pixels.format() != image_->format())
+    if (!image_ || sameBytes(pixels.format()) != format())
         return false;
     const QRect placed(at + offset_, pixels.size());
     uchar* bits = image_->bits();

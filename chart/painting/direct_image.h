@@ -21,7 +21,17 @@ public:
     DirectImage(QPainter& painter, const DevicePixels& grid);
 
     bool isNull() const { return image_ == nullptr; }
-    QImage::Format format() const { return image_ ? image_->format() : QImage::Format_Invalid; }
+    // The image's format, RGB32 counted as ARGB32_Premultiplied: the two hold an opaque pixel
+    // in the same bytes, and Qt blends glyphs onto opaque pixels alike in both, so pixels kept
+    // from one serve the other (a window's backing store and a render into an image).
+    QImage::Format format() const
+    {
+        return image_ ? sameBytes(image_->format()) : QImage::Format_Invalid;
+    }
+    static QImage::Format sameBytes(QImage::Format format)
+    {
+        return format == QImage::Format_RGB32 ? QImage::Format_ARGB32_Premultiplied : format;
+    }
 
     // Copies `pixels` with its top left at `at` (device pixels from the grid's origin), where
     // every pixel it covers in the painter's reach is `under`; else writes nothing and says so.

@@ -39,9 +39,10 @@ int drawnLabels(const ChartGeometry& geometry)
 
 // One frame of the chart, its X labels copied from `kept` when given, else drawn as text.
 QImage frame(const TChart& chart, const ChartColors& colors, const QFont& font, qreal ratio,
-             KeptLabels* kept, bool clipped = false)
+             KeptLabels* kept, bool clipped = false,
+             QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
-    QImage image = blankImage(chart.size(), ratio);
+    QImage image = blankImage(chart.size(), ratio).convertToFormat(format);
     const PreparedTexts texts(font, ratio);
     const TextMeasure measure(QFontMetricsF(font), texts);
     const TBarSeries* series = chart.seriesList().value(0);
@@ -153,6 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Look{"bold_font", [](ChartColors&, QFont& f) { f.setBold(true); }},
                       Look{"pixel_ratio", [](ChartColors&, QFont&) {}, 1.5}),
     test::rowName<Look>);
+
+// A window's backing store (RGB32) and a render into an image with alpha share kept labels.
+TEST(KeptLabelFormats, PixelsKeptInOneOpaqueFormatServeTheOther)
+{
+    TChart chart;
+    chart.resize(497, 273);
+    fillLikeTheFeed(*new TBarSeries(&chart), 4, 20);
+    const ChartColors colors = chart.currentColors();
+    for (const qreal ratio : {1.0, 1.5}) {
+        KeptLabels kept;
+        (void)frame(chart, colors, chart.font(), ratio, &kept, false, QImage::Format_RGB32);
+        const qint64 before = kept.copies();
+        const QImage copied = frame(chart, colors, chart.font(), ratio, &kept);
+        EXPECT_GT(kept.copies(), before) << "at ratio " << ratio;
+        EXPECT_EQ(differingPixels(copied, frame(chart, colors, chart.font(), ratio, nullptr)), 0)
+            << "at ratio " << ratio;
+    }
+}
 
 // The chart copies its labels, and keeps the pixels of the labels of the bars it holds, not of
 // all it ever showed.
