@@ -19,6 +19,18 @@ namespace loomvane {
 
 using namespace loomvane::chart;
 
+namespace {
+
+// The chart's texts are numbers, dates and times, in Latin script, which shaping (kerning,
+// ligatures) only touches up; shaping the new label is most of a tick's layout.
+QFont unshapedFont(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+} // namespace
+
 TChart::TChart(QWidget* parent)
     : QWidget(parent), legend_(new TChartLegend(this)), title_(new TChartTitle(this)),
       view3DOptions_(new TView3DOptions(this)), backWall_(new TChartBrush(QColor(), this)),
@@ -163,7 +175,7 @@ QColor TChart::backWallColor() const
 const PreparedTexts& TChart::texts() const
 {
     if (!d_->texts_)
-        d_->texts_.emplace(font(), devicePixelRatioF());
+        d_->texts_.emplace(unshapedFont(font()), devicePixelRatioF());
     return *d_->texts_;
 }
 
@@ -181,7 +193,7 @@ ChartGeometry TChart::currentGeometry() const
     // A hidden widget takes a new size at once but hears of it only when shown.
     if (!d_->geometry_ || d_->geometry_->bounds.size() != QSizeF(size())) {
         const PreparedTexts& prepared = texts();
-        const TextMeasure measure(QFontMetricsF(font()), prepared);
+        const TextMeasure measure(QFontMetricsF(prepared.font()), prepared);
         const TBarSeries* series = drawnSeries();
         d_->geometry_ =
             series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measure)
@@ -209,10 +221,10 @@ void TChart::paintEvent(QPaintEvent* event)
     {
         // One canvas for the base and the overlay, so that their fills go in one pass.
         DeviceCanvas canvas(painter);
-        d_->layer_.paint(canvas, geometry, colors, font(), &texts());
+        d_->layer_.paint(canvas, geometry, colors, texts().font(), &texts());
         paintChartOverlayFills(canvas, geometry, colors);
     }
-    paintChartOverlayTexts(painter, geometry, colors, font(), &texts(), &d_->labels_);
+    paintChartOverlayTexts(painter, geometry, colors, texts().font(), &texts(), &d_->labels_);
     // Only a paint into the window's backing store is what the screen shows; render() paints
     // elsewhere.
     QBackingStore* store = window()->backingStore();
