@@ -1,49 +1,22 @@
 #include "chart/painting/device_canvas.h"
 
-#include "chart/geometry/whole_numbers.h"
 #include "chart/painting/painter_image.h"
 
-#include <QPaintEngine>
 #include <cmath>
 
 namespace loomvane::chart {
 
-namespace {
-
-bool writableFormat(QImage::Format format)
-{
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
-}
-
-} // namespace
-
 DeviceCanvas::DeviceCanvas(QPainter& painter) : painter_(painter), grid_(painter)
 {
     begin();
-    QImage* image = painterImage(painter_);
-    const QTransform placed = painter_.deviceTransform();
-    if (!image || painter_.hasClipping() ||
-        painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter_.opacity() != 1.0 || placed.type() > QTransform::TxTranslate)
+    DirectPixels direct = directPixels(painter_, painter_.deviceTransform());
+    if (!direct.image)
         return;
-    // A shared image would be copied by writing to it, away from what the painter draws on.
-    if (!writableFormat(image->format()) || !image->isDetached())
-        return;
-    offset_ = QPoint(int(roundToLong(placed.dx())), int(roundToLong(placed.dy())));
-    const QRect whole = image->rect();
-    const QRegion clip = painter_.paintEngine()->systemClip();
-    if (clip.isEmpty()) {
-        allowed_.append(whole);
-    } else {
-        for (const QRect& part : clip) {
-            if (!(part & whole).isEmpty())
-                allowed_.append(part & whole);
-        }
-    }
+    offset_ = direct.offset;
+    allowed_ = std::move(direct.allowed);
     for (const QRect& part : allowed_)
         reach_ |= part;
-    image_ = image;
+    image_ = direct.image;
 }
 
 DeviceCanvas::~DeviceCanvas()

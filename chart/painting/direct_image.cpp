@@ -1,9 +1,7 @@
 #include "chart/painting/direct_image.h"
 
-#include "chart/geometry/whole_numbers.h"
 #include "chart/painting/painter_image.h"
 
-#include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,30 +10,10 @@ namespace loomvane::chart {
 
 DirectImage::DirectImage(QPainter& painter, const DevicePixels& grid)
 {
-    QImage* image = painterImage(painter);
-    if (!image || painter.hasClipping() ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter.opacity() != 1.0)
-        return;
-    const QTransform placed = grid.deviceSpace() * painter.deviceTransform();
-    if (placed.type() > QTransform::TxTranslate)
-        return;
-    const QImage::Format format = image->format();
-    // A shared image would be copied by writing to it, away from what the painter draws on.
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-         format != QImage::Format_ARGB32_Premultiplied) ||
-        !image->isDetached())
-        return;
-    offset_ = QPoint(int(roundToLong(placed.dx())), int(roundToLong(placed.dy())));
-    const QRect whole = image->rect();
-    const QRegion clip = painter.paintEngine()->systemClip();
-    if (clip.isEmpty()) {
-        allowed_.append(whole);
-    } else {
-        for (const QRect& part : clip)
-            allowed_.append(part & whole);
-    }
-    image_ = image;
+    DirectPixels direct = directPixels(painter, grid.deviceSpace() * painter.deviceTransform());
+    image_ = direct.image;
+    offset_ = direct.offset;
+    allowed_ = std::move(direct.allowed);
 }
 
 bool DirectImage::copyOver(const QImage& pixels, const QPoint& at, QRgb under)

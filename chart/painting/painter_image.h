@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QTransform>
 
 namespace loomvane::chart {
 
@@ -16,5 +20,17 @@ namespace loomvane::chart {
 // caches nor overwrites. The chart's tests of this (painter_image_test) fail if a Qt update
 // changes any of it.
 QImage* painterImage(QPainter& painter);
+
+// The pixels a painter draws into plainly, for writing them directly with the same result: a
+// detached 32-bit image (RGB32, ARGB32 or premultiplied ARGB32) under the raster engine, no
+// clip of the painter's own, SourceOver at full opacity, and `placed` (where the caller's
+// origin lands) a translation only.
+struct DirectPixels
+{
+    QImage* image = nullptr; // null where any of that does not hold
+    QPoint offset;           // the caller's origin in the image
+    QList<QRect> allowed;    // the parts of the image the painter may touch, none empty
+};
+DirectPixels directPixels(QPainter& painter, const QTransform& placed);
 
 } // namespace loomvane::chart
