@@ -135,17 +135,18 @@ public:
     TextCanvas(const TextCanvas&) = delete;
     TextCanvas& operator=(const TextCanvas&) = delete;
 
-    // Each text's rectangle is as wide as the text as measured and one line high, so its top
-    // left is where the text starts.
+    // Each text's rectangle is as wide as the text and one line high, so its top left is
+    // where the prepared text goes.
     void draw(const QRectF& rect, int flags, const QString& text)
     {
         if (prepared_)
-            painter_.drawText(QPointF(rect.left(), rect.top() + ascent_), text);
+            painter_.drawStaticText(rect.topLeft(), prepared_->text(text));
         else
             painter_.drawText(rect, flags | Qt::TextDontClip, text);
     }
-    // The same with its box's top left at a whole device pixel (an X label, whose pixels are
-    // kept and copied afterwards).
+    // A text drawn straight from its string with its box's top left at a whole device pixel:
+    // for a text drawn once (an X label, copied from its kept pixels afterwards) laying it out
+    // as a prepared text first would cost more than the drawing.
     void drawPlainFrom(const QPoint& origin, const DevicePixels& grid, const QString& text)
     {
         const QPointF topLeft = QPointF(origin) / grid.scale();

@@ -4,38 +4,54 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QStaticText>
+#include <QTransform>
+#include <optional>
 
 namespace loomvane::chart {
 
-// A text measured once.
+// A text measured once, and laid out for drawing once if it is drawn as a prepared text.
 struct PreparedText
 {
     double width = 0;
+    mutable std::optional<QStaticText> laidOut;
 };
 
 // Texts measured once in one font while they are in use, the axis numbers and bar labels, which
-// barely change between ticks. The texts are drawn as plain strings: a prepared QStaticText
-// (a painter over a recorder, a line layout) costs several times the drawing on the feed's
-// cache-cold tick, and the chart draws each text only once anyway, the Y labels into a kept
-// image and an X label before it is copied from its kept pixels.
+// barely change between ticks. Measuring shapes the text alone; a prepared QStaticText (a
+// painter over a recorder, a line layout) costs several times that on the feed's cache-cold
+// tick, so it is made only for a text drawn as one: the Y labels, drawn into a kept image. An X
+// label is drawn once as plain text and copied from its kept pixels afterwards.
 class PreparedTexts
 {
 public:
     // scale: the device pixel ratio the texts will mostly be drawn at.
     explicit PreparedTexts(const QFont& font, qreal scale = 1)
-        : font_(font), metrics_(font), scale_(scale)
+        : font_(font), metrics_(font), transform_(QTransform::fromScale(scale, scale))
     {
     }
 
     const PreparedText& get(const QString& plain) const
     {
         return texts_.get(plain, [this](const QString& t) {
-            return PreparedText{metrics_.horizontalAdvance(t)};
+            return PreparedText{metrics_.horizontalAdvance(t), std::nullopt};
         });
+    }
+    // The text laid out for QPainter::drawStaticText, at the scale given.
+    const QStaticText& text(const QString& plain) const
+    {
+        const PreparedText& prepared = get(plain);
+        if (!prepared.laidOut) {
+            QStaticText laidOut(plain);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(transform_, font_);
+            prepared.laidOut = std::move(laidOut);
+        }
+        return *prepared.laidOut;
     }
     double width(const QString& plain) const { return get(plain).width; }
     const QFont& font() const { return font_; }
-    qreal scale() const { return scale_; }
+    qreal scale() const { return transform_.m11(); }
 
     // Forgets the texts not asked for since the last call.
     void endRound() { texts_.endRound(); }
@@ -44,7 +60,7 @@ public:
 private:
     QFont font_;
     QFontMetricsF metrics_;
-    qreal scale_ = 1;
+    QTransform transform_;
     TextCache<PreparedText> texts_;
 };
 
