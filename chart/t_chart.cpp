@@ -198,7 +198,7 @@ ChartGeometry TChart::currentGeometry() const
         d_->geometry_ =
             series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measure)
                    : computeChartGeometry({}, QColor(), size(), measure);
-        // Labels that left with their bars are forgotten; the ones still held stay shaped.
+        // Labels that left with their bars are forgotten; the ones still held stay measured.
         d_->texts_->endRound();
         d_->labels_.endRound(d_->geometry_->xLabels);
     }
