@@ -26,12 +26,8 @@ bool DirectImage::copyOver(const QImage& pixels, const QPoint& at, QRgb under)
     const auto row = [&](int y, int x) { return reinterpret_cast<QRgb*>(bits + y * stride) + x; };
     // All of it checked before any of it is written, so a refusal leaves the image as it was.
     for (const QRect& allowed : allowed_) {
-        const QRect r = placed & allowed;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const QRgb* p = row(y, r.left());
-            if (!std::all_of(p, p + r.width(), [under](QRgb q) { return q == under; }))
-                return false;
-        }
+        if (!allAre(placed & allowed, under))
+            return false;
     }
     for (const QRect& allowed : allowed_) {
         const QRect r = placed & allowed;
@@ -43,6 +39,16 @@ bool DirectImage::copyOver(const QImage& pixels, const QPoint& at, QRgb under)
                 reinterpret_cast<const QRgb*>(pixels.constScanLine(y - placed.top()));
             std::memcpy(row(y, r.left()), from + (r.left() - placed.left()), bytes);
         }
+    }
+    return true;
+}
+
+bool DirectImage::allAre(const QRect& placed, QRgb pixel) const
+{
+    for (int y = placed.top(); y <= placed.bottom(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(image_->constScanLine(y)) + placed.left();
+        if (!std::all_of(p, p + placed.width(), [pixel](QRgb q) { return q == pixel; }))
+            return false;
     }
     return true;
 }
@@ -63,14 +69,7 @@ bool DirectImage::reaches(const QRect& area) const
 bool DirectImage::holdsOnly(const QRect& area, QRgb under) const
 {
     const QRect placed = area.translated(offset_);
-    if (!image_ || !inReach(placed))
-        return false;
-    for (int y = placed.top(); y <= placed.bottom(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(image_->constScanLine(y)) + placed.left();
-        if (!std::all_of(p, p + placed.width(), [under](QRgb q) { return q == under; }))
-            return false;
-    }
-    return true;
+    return image_ && inReach(placed) && allAre(placed, under);
 }
 
 QImage DirectImage::copy(const QRect& area) const

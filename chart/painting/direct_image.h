@@ -47,6 +47,8 @@ public:
 
 private:
     bool inReach(const QRect& placed) const;
+    // Whether every pixel of `placed` (image pixels, within it) is `pixel`.
+    bool allAre(const QRect& placed, QRgb pixel) const;
 
     QImage* image_ = nullptr;
     QPoint offset_;        // the grid's origin in the image
