@@ -28,9 +28,8 @@ QRect labelPixels(const DevicePixels& grid, const ChartGeometry& geometry)
 
 bool ChartLayer::fits(const Key& key) const
 {
-    return !image_.isNull() && key.scale == key_.scale && key.dpiX == key_.dpiX &&
-           key.dpiY == key_.dpiY && key.colors == key_.colors && key.font == key_.font &&
-           sameBase(key.geometry, key_.geometry);
+    return !image_.isNull() && key.resolution == key_.resolution && key.colors == key_.colors &&
+           key.font == key_.font && sameBase(key.geometry, key_.geometry);
 }
 
 void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
@@ -59,13 +58,7 @@ void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
         canvas.drawBetween(drawTexts);
         return;
     }
-    const QPaintDevice* device = canvas.device();
-    Key key{geometry,
-            colors,
-            font,
-            grid.scale(),
-            device ? device->logicalDpiX() : 0,
-            device ? device->logicalDpiY() : 0};
+    Key key{geometry, colors, font, TextResolution::of(canvas.device(), grid.scale())};
     if (!fits(key)) {
         // The image's resolution is the target's, so fonts come out the same size in it.
         // Opaque, as the base covers every pixel: a window's backing store takes it as a plain
@@ -79,16 +72,17 @@ void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
             canvas.drawBetween(drawTexts);
             return;
         }
-        if (key.dpiX > 0 && key.dpiY > 0) {
-            image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
-            image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
+        const TextResolution& resolution = key.resolution;
+        if (resolution.dpiX > 0 && resolution.dpiY > 0) {
+            image.setDotsPerMeterX(qRound(resolution.dpiX / 0.0254));
+            image.setDotsPerMeterY(qRound(resolution.dpiY / 0.0254));
         }
-        image.setDevicePixelRatio(key.scale);
+        image.setDevicePixelRatio(resolution.scale);
         // The whole base drawn with its origin a whole number of device pixels up and left,
         // so that the image holds exactly the base's pixels under and around the labels.
         QPainter layer(&image);
-        layer.setWorldTransform(
-            QTransform::fromTranslate(-labels.left() / key.scale, -labels.top() / key.scale));
+        layer.setWorldTransform(QTransform::fromTranslate(-labels.left() / resolution.scale,
+                                                          -labels.top() / resolution.scale));
         paintChartBase(layer, geometry, colors, font, prepared);
         layer.end();
         image_ = std::move(image);

@@ -3,6 +3,7 @@
 #include "chart/geometry/chart_geometry.h"
 #include "chart/painting/chart_painter.h"
 #include "chart/painting/device_canvas.h"
+#include "chart/painting/text_resolution.h"
 #include "chart/text/prepared_texts.h"
 
 #include <QFont>
@@ -35,9 +36,7 @@ private:
         ChartGeometry geometry;
         ChartColors colors;
         QFont font;
-        qreal scale = 0;
-        int dpiX = 0;
-        int dpiY = 0;
+        TextResolution resolution;
     };
     bool fits(const Key& key) const;
 

@@ -178,14 +178,8 @@ void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& c
 {
     const DevicePixels grid(painter);
     DirectImage direct(painter, grid);
-    const QPaintDevice* device = painter.device();
-    const LabelLook look{font,
-                         colors.text,
-                         colors.background,
-                         grid.scale(),
-                         device ? device->logicalDpiX() : 0,
-                         device ? device->logicalDpiY() : 0,
-                         direct.format()};
+    const LabelLook look{font, colors.text, colors.background,
+                         TextResolution::of(painter.device(), grid.scale()), direct.format()};
     const bool keeps = kept && prepared && prepared->font() == font && !direct.isNull() &&
                        colors.background.alpha() == 255;
     const QRgb under = colors.background.rgba();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/geometry/chart_geometry.h"
+#include "chart/painting/text_resolution.h"
 #include "chart/text/text_cache.h"
 
 #include <QColor>
@@ -17,9 +18,7 @@ struct LabelLook
     QFont font;
     QColor color;
     QColor background;
-    qreal scale = 1;
-    int dpiX = 0;
-    int dpiY = 0;
+    TextResolution resolution;
     QImage::Format format = QImage::Format_Invalid;
 
     bool operator==(const LabelLook&) const = default;
