@@ -1,5 +1,6 @@
 #include "chart/painting/device_canvas.h"
 #include "chart/painting/painter_image.h"
+#include "chart_pictures.h"
 #include "tests/support/row_name.h"
 
 #include <QPaintEngine>
@@ -9,6 +10,7 @@
 #include <vector>
 
 using namespace loomvane::chart;
+using loomvane::chart::testing::differingPixels;
 
 namespace {
 
@@ -141,11 +143,7 @@ TEST_P(FillBandsPixels, EqualThePaintersFillsInTheSameOrder)
                                  f.inside);
         }
     }
-    int differing = 0;
-    for (int y = 0; y < Device.height(); ++y)
-        for (int x = 0; x < Device.width(); ++x)
-            differing += banded.pixel(x, y) != painted.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(banded, painted), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, FillBandsPixels, ::testing::ValuesIn(rows()),
@@ -230,11 +228,7 @@ TEST_P(KeptImageBetweenFills, LiesWhereItWasCopied)
         painter.setClipRect(QRect(QPoint(0, 0), Device));
         paintAround(painter, GetParam(), kept);
     }
-    int differing = 0;
-    for (int y = 0; y < Device.height(); ++y)
-        for (int x = 0; x < Device.width(); ++x)
-            differing += direct.pixel(x, y) != painted.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(direct, painted), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeptImageBetweenFills, ::testing::ValuesIn(blitCases()),
