@@ -24,13 +24,13 @@ QString iconFile(int size)
     return QStringLiteral(":/icons/loomvane-%1.png").arg(size);
 }
 
-// Adds one size, decoded as PNG by name: QIcon::addFile would have the image reader guess the
+// One size, decoded as PNG by name: QIcon::addFile would have the image reader guess the
 // format, which loads every image format plugin (and libjpeg) before the window first paints.
-void addImage(QIcon& icon, int size)
+QPixmap decodeImage(int size)
 {
     QImageReader reader(iconFile(size), "png");
     reader.setAutoDetectImageFormat(false);
-    icon.addPixmap(QPixmap::fromImage(reader.read()));
+    return QPixmap::fromImage(reader.read());
 }
 
 // Watches the whole application for the first paint of a window, then hands the full icon to
@@ -76,7 +76,7 @@ public:
                 break;
             }
         }
-        QPixmap pixmap = decode(chosen);
+        QPixmap pixmap = decodeImage(chosen);
         if (pixmap.size() != size && !pixmap.isNull())
             pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (mode == QIcon::Normal || mode == QIcon::Active || pixmap.isNull())
@@ -98,14 +98,6 @@ public:
     }
     QString key() const override { return QStringLiteral("loomvane-decoded-on-request"); }
     QIconEngine* clone() const override { return new DecodedOnRequest; }
-
-private:
-    static QPixmap decode(int size)
-    {
-        QImageReader reader(iconFile(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        return QPixmap::fromImage(reader.read());
-    }
 };
 
 } // namespace
@@ -123,7 +115,7 @@ QIcon programIcon()
 void setProgramIcon(TApplication& app)
 {
     QIcon first;
-    addImage(first, 32);
+    first.addPixmap(decodeImage(32));
     app.setIcon(first);
     // Decoding every size costs about 1.5 ms, a few per cent of the time to the first paint.
     qApp->installEventFilter(new FullIconAfterFirstPaint(qApp));
