@@ -1,4 +1,4 @@
-#include "chart/model/chart_palette.h"
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/model/t_chart_settings.h"
 #include "chart/t_chart.h"

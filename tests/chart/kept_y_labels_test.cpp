@@ -64,7 +64,7 @@ TEST_P(KeptPicture, StraightWritesEqualThePaintersFills)
     {
         QPainter painter(&painted);
         painter.setClipRect(QRect(QPoint(0, 0), ChartSize));
-        const PreparedTexts texts(chart.font(), ratio);
+        const MeasuredTexts texts(chart.font(), ratio);
         paintChart(painter, chart.currentGeometry(), chart.currentColors(), chart.font(), &texts);
     }
     EXPECT_EQ(differingPixels(straight, painted), 0);
@@ -212,7 +212,7 @@ TEST(PreparedLabels, KeepWhatIsHeldAndForgetWhatLeft)
 TEST(PreparedLabels, MeasureAsTheFontMetricsDo)
 {
     const QFont font = QApplication::font();
-    const PreparedTexts texts(font);
+    const MeasuredTexts texts(font);
     const QFontMetricsF metrics(font);
     for (const QString& text : {QStringLiteral("2011.03.07 09:05:02"), QStringLiteral("1,000"),
                                 QStringLiteral("0"), QStringLiteral("999.5")})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/painting/device_pixels.h"
+#include "chart/pixels/device_pixels.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "chart/painting/painter_image.h"
+#include "chart/pixels/painter_image.h"
 
-#include "chart/geometry/whole_numbers.h"
+#include "chart/geometry/inline_maths.h"
 
 #include <QPaintEngine>
 #include <QRegion>

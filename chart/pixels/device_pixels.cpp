@@ -1,6 +1,6 @@
-#include "chart/painting/device_pixels.h"
+#include "chart/pixels/device_pixels.h"
 
-#include "chart/geometry/whole_numbers.h"
+#include "chart/geometry/inline_maths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "chart/painting/direct_image.h"
+#include "chart/pixels/direct_image.h"
 
-#include "chart/painting/painter_image.h"
+#include "chart/pixels/painter_image.h"
 
 #include <algorithm>
 #include <cmath>
