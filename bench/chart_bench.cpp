@@ -91,7 +91,7 @@ void BM_Frame20BarsUncached(benchmark::State& state)
 }
 BENCHMARK(BM_Frame20BarsUncached);
 
-// The layout of 20 bars as the chart makes it once per tick, its texts already shaped.
+// The layout of 20 bars as the chart makes it once per tick, its texts already measured.
 void BM_Geometry20Bars(benchmark::State& state)
 {
     FullChart full;

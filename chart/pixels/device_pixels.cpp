@@ -17,7 +17,7 @@ DevicePixels::DevicePixels(const QPainter& painter)
     scale_ = device.m11();
     line_ = std::max(1, int(roundToLong(scale_)));
     // The painter's origin lands on a whole device pixel, so that what is drawn here and what is
-    // drawn into a layer blitted here fall on the same pixels.
+    // drawn into an image blitted here fall on the same pixels.
     const QTransform origin =
         QTransform::fromTranslate(roundHalfAway(device.dx()), roundHalfAway(device.dy()));
     const QTransform back = device.inverted();
