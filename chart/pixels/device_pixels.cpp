@@ -2,6 +2,7 @@
 
 #include "chart/geometry/inline_maths.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 

@@ -2,8 +2,11 @@
 
 #include "chart/geometry/inline_maths.h"
 
+#include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
 namespace loomvane::chart {
 
