@@ -12,7 +12,7 @@ class QRegion;
 namespace loomvane::chart {
 struct ChartColors;
 struct ChartGeometry;
-class PreparedTexts;
+class MeasuredTexts;
 } // namespace loomvane::chart
 
 namespace loomvane {
@@ -93,7 +93,7 @@ private:
     // A paint reached the screen: which base it shows, and where overlays may show over it.
     void noteShown(const loomvane::chart::ChartGeometry& geometry, const QRegion& painted);
     void announce(const loomvane::chart::BarsChange& change);
-    const loomvane::chart::PreparedTexts& texts() const;
+    const loomvane::chart::MeasuredTexts& texts() const;
     // Drops what was made for the old font, pixel ratio or screen.
     void forgetRendering();
 

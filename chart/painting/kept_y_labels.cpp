@@ -1,7 +1,10 @@
-#include "chart/painting/chart_layer.h"
+#include "chart/painting/kept_y_labels.h"
 
-#include "chart/painting/device_pixels.h"
+#include "chart/painting/chart_painter.h"
+#include "chart/pixels/device_canvas.h"
+#include "chart/pixels/device_pixels.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace loomvane::chart {
@@ -9,7 +12,7 @@ namespace loomvane::chart {
 namespace {
 
 // Beyond this many device pixels the labels are drawn straight onto the target instead of kept.
-constexpr qint64 MaxLayerPixels = qint64(16) << 20;
+constexpr qint64 MaxImagePixels = qint64(16) << 20;
 
 // The device pixels around the Y labels, with room for glyphs that reach out of their boxes.
 QRect labelPixels(const DevicePixels& grid, const ChartGeometry& geometry)
@@ -26,21 +29,15 @@ QRect labelPixels(const DevicePixels& grid, const ChartGeometry& geometry)
 
 } // namespace
 
-bool ChartLayer::fits(const Key& key) const
+bool KeptYLabels::fits(const Key& key) const
 {
     return !image_.isNull() && key.resolution == key_.resolution && key.colors == key_.colors &&
            key.font == key_.font && sameBase(key.geometry, key_.geometry);
 }
 
-void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                       const QFont& font, const PreparedTexts* prepared)
-{
-    DeviceCanvas canvas(painter);
-    paint(canvas, geometry, colors, font, prepared);
-}
-
-void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
-                       const ChartColors& colors, const QFont& font, const PreparedTexts* prepared)
+void KeptYLabels::paintBase(DeviceCanvas& canvas, const ChartGeometry& geometry,
+                            const ChartColors& colors, const QFont& font,
+                            const MeasuredTexts* measured)
 {
     const DevicePixels& grid = canvas.grid();
     const QRect pixels = grid.rect(geometry.bounds);
@@ -51,9 +48,9 @@ void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
     if (labels.isEmpty())
         return;
     const auto drawTexts = [&](QPainter& painter) {
-        paintChartBaseTexts(painter, geometry, colors, font, prepared);
+        paintChartBaseTexts(painter, geometry, colors, font, measured);
     };
-    if (qint64(labels.width()) * labels.height() > MaxLayerPixels) {
+    if (qint64(labels.width()) * labels.height() > MaxImagePixels) {
         clear();
         canvas.drawBetween(drawTexts);
         return;
@@ -80,11 +77,11 @@ void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
         image.setDevicePixelRatio(resolution.scale);
         // The whole base drawn with its origin a whole number of device pixels up and left,
         // so that the image holds exactly the base's pixels under and around the labels.
-        QPainter layer(&image);
-        layer.setWorldTransform(QTransform::fromTranslate(-labels.left() / resolution.scale,
-                                                          -labels.top() / resolution.scale));
-        paintChartBase(layer, geometry, colors, font, prepared);
-        layer.end();
+        QPainter onImage(&image);
+        onImage.setWorldTransform(QTransform::fromTranslate(-labels.left() / resolution.scale,
+                                                            -labels.top() / resolution.scale));
+        paintChartBase(onImage, geometry, colors, font, measured);
+        onImage.end();
         image_ = std::move(image);
         key_ = std::move(key);
     }
