@@ -1,6 +1,8 @@
 #include "app/display_loss.h"
 
+#include "app/memory_shortage.h"
 #include "app/standard_error.h"
+#include "app/standard_error_relay.h"
 #include "app/text_lines.h"
 #include "app/x_server_watch.h"
 #include "app/xlib_io_errors.h"
@@ -45,6 +47,7 @@ DisplayLoss::DisplayLoss(void (*teardown)())
       teardown_(teardown)
 {
     published = this;
+    (void)memoryShortLine(); // made while there is memory
     catchXlibIoErrors();
     watchXServerDuringStartUp();
 }
@@ -80,6 +83,11 @@ void DisplayLoss::waylandLost()
     lost(waylandLine_, false);
 }
 
+void DisplayLoss::outOfMemory()
+{
+    lost(memoryShortLine(), true);
+}
+
 void DisplayLoss::lost(const std::string& line, bool x11)
 {
     if (lost_.exchange(true)) {
@@ -89,6 +97,7 @@ void DisplayLoss::lost(const std::string& line, bool x11)
             std::this_thread::yield();
         return;
     }
+    relayPendingStandardError(); // what libraries said before goes first
     writeStandardError(line);
     told_ = true;
     // Widgets may only be touched from the GUI thread, and it still runs.
@@ -108,6 +117,7 @@ void DisplayLoss::lost(const std::string& line, bool x11)
 void DisplayLoss::xLostInFault() noexcept
 {
     if (!lost_.exchange(true)) {
+        relayPendingStandardError();
         writeStandardError(xLine_);
         told_ = true;
     } else {

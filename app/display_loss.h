@@ -36,6 +36,8 @@ public:
     // break. Returns only when another thread got there first and the line is out.
     void xLost();
     void waylandLost();
+    // The X connection broke for want of memory: the same end, with the line that says so.
+    void outOfMemory();
     // The same from a fault handler: async-signal-safe, and never returns.
     [[noreturn]] void xLostInFault() noexcept;
 

@@ -1,8 +1,10 @@
 #include "app/qt_messages.h"
 
 #include "app/display_loss.h"
+#include "app/memory_shortage.h"
 #include "app/qt_message_texts.h"
 #include "app/standard_error.h"
+#include "app/standard_error_relay.h"
 #include "app/text_lines.h"
 #include "app/x_server_watch.h"
 
@@ -28,7 +30,16 @@ void writeLine(const QString& text)
 // blocking fprintf, which a full pipe would hold for ever.
 void writeWithoutBlocking(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    relayPendingStandardError(); // what libraries wrote before it goes first
     writeLine(qFormatLogMessage(type, context, message));
+}
+
+// Qt hands back its own default handler for "none installed", and takes null for it.
+QtMessageHandler qtsDefaultHandler()
+{
+    const QtMessageHandler current = qInstallMessageHandler(nullptr);
+    const QtMessageHandler qts = qInstallMessageHandler(current);
+    return qts;
 }
 
 } // namespace
@@ -37,7 +48,12 @@ QtMessages::QtMessages(DisplayLoss& loss) : loss_(loss)
 {
     ignoreBrokenPipeSignal(); // main() did already; for other callers
     published = this;
+    const QtMessageHandler qts = qtsDefaultHandler();
     previous_ = qInstallMessageHandler(handle);
+    // A handler of the caller's own (a test's) still hears what it heard before; Qt's never
+    // does, all through the run and after it.
+    if (previous_ == qts)
+        previous_ = nullptr;
 }
 
 QtMessages::~QtMessages()
@@ -75,8 +91,9 @@ void QtMessages::passOn(QtMsgType type, const QMessageLogContext& context, const
 void QtMessages::handleHere(QtMsgType type, const QMessageLogContext& context,
                             const QString& message)
 {
+    // libxcb breaks the connection itself when it cannot get memory for a reply.
     if (isXLossReport(message))
-        return loss_.xLost();
+        return memoryShort() ? loss_.outOfMemory() : loss_.xLost();
     if (isWaylandLossReport(message))
         return loss_.waylandLost();
     // Requests on a broken connection make Qt complain before it notices the loss itself, or
@@ -93,6 +110,14 @@ void QtMessages::handleHere(QtMsgType type, const QMessageLogContext& context,
                               "less); the window stays blank"));
         return;
     }
+    if ((isPaintComplaint(message) || isSegmentMapFailure(message)) && memoryShort()) {
+        // The window's image cannot be had: nothing would ever be painted again.
+        if (!std::exchange(memoryShortTold_, true)) {
+            writeStandardError(memoryShortLine());
+            QCoreApplication::exit(1);
+        }
+        return;
+    }
     if (!holding_) {
         passOn(type, context, message);
         return;
@@ -101,6 +126,11 @@ void QtMessages::handleHere(QtMsgType type, const QMessageLogContext& context,
         if (type != QtDebugMsg && type != QtInfoMsg && firstComplaint_.isEmpty())
             firstComplaint_ = message;
         return;
+    }
+    // A plugin that cannot be loaded, a connection that cannot be made: for want of memory.
+    if (memoryShort()) {
+        writeStandardError(memoryShortLine());
+        std::_Exit(1);
     }
     // Qt's own first complaint says why (e.g. "could not connect to display").
     const QString reason = firstComplaint_.isEmpty() ? message : firstComplaint_;

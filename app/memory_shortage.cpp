@@ -1,0 +1,81 @@
+#include "app/memory_shortage.h"
+
+#include "app/standard_error.h"
+#include "app/text_lines.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+namespace loomvane {
+
+bool memoryShort() noexcept
+{
+    const int savedErrno = errno;
+    void* room = ::mmap(nullptr, memoryShortReserve, PROT_NONE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const bool shortOfRoom = room == MAP_FAILED;
+    if (!shortOfRoom)
+        ::munmap(room, memoryShortReserve);
+    errno = savedErrno;
+    return shortOfRoom;
+}
+
+const std::string& memoryShortLine()
+{
+    static const std::string line = [] {
+        rlimit limit = {};
+        if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return textLine(
+                QCoreApplication::translate("MemoryShortage", "loomvane: out of memory; ending"));
+        return textLine(QCoreApplication::translate(
+                            "MemoryShortage",
+                            "loomvane: out of memory (the address space is limited to %1 MiB, "
+                            "ulimit -v); ending")
+                            .arg(limit.rlim_cur >> 20));
+    }();
+    return line;
+}
+
+namespace {
+
+std::terminate_handler previousTerminate = nullptr;
+
+bool uncaughtOutOfMemory() noexcept
+{
+    if (const std::exception_ptr uncaught = std::current_exception()) {
+        try {
+            std::rethrow_exception(uncaught);
+        } catch (const std::bad_alloc&) {
+            return true;
+        } catch (...) {
+        }
+    }
+    return memoryShort();
+}
+
+[[noreturn]] void onTerminate() noexcept
+{
+    if (uncaughtOutOfMemory()) {
+        writeStandardError(memoryShortLine());
+        std::_Exit(1);
+    }
+    if (previousTerminate)
+        previousTerminate();
+    std::abort();
+}
+
+} // namespace
+
+void endUncaughtOutOfMemoryWithOneLine()
+{
+    (void)memoryShortLine();
+    if (std::get_terminate() != onTerminate)
+        previousTerminate = std::set_terminate(onTerminate);
+}
+
+} // namespace loomvane
