@@ -75,17 +75,13 @@ void DisplayLoss::forgetQtConnection()
 
 void DisplayLoss::xLost()
 {
-    lost(xLine_, true);
+    // libxcb also breaks the connection itself when it cannot get memory for a reply.
+    lost(xConnectionOutOfMemory() || memoryShort() ? memoryShortLine() : xLine_, true);
 }
 
 void DisplayLoss::waylandLost()
 {
     lost(waylandLine_, false);
-}
-
-void DisplayLoss::outOfMemory()
-{
-    lost(memoryShortLine(), true);
 }
 
 void DisplayLoss::lost(const std::string& line, bool x11)
@@ -118,7 +114,7 @@ void DisplayLoss::xLostInFault() noexcept
 {
     if (!lost_.exchange(true)) {
         relayPendingStandardError();
-        writeStandardError(xLine_);
+        writeStandardError(xConnectionOutOfMemory() || memoryShort() ? memoryShortLine() : xLine_);
         told_ = true;
     } else {
         for (int tries = 0; tries < 200 && !told_; ++tries)

@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace loomvane {
 
@@ -69,13 +72,37 @@ bool uncaughtOutOfMemory() noexcept
     std::abort();
 }
 
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS};
+struct sigaction previousFaultActions[std::size(faultSignals)] = {};
+
+extern "C" void onFaultForWantOfMemory(int signal, siginfo_t* info, void*)
+{
+    if (memoryShort()) {
+        writeStandardError(memoryShortLine());
+        ::_exit(1);
+    }
+    for (std::size_t i = 0; i < std::size(faultSignals); ++i)
+        if (faultSignals[i] == signal)
+            sigaction(signal, &previousFaultActions[i], nullptr);
+    // A fault comes again when the instruction runs again on return; a sent signal does not.
+    if (info->si_code <= 0)
+        raise(signal);
+}
+
 } // namespace
 
-void endUncaughtOutOfMemoryWithOneLine()
+void endForWantOfMemoryWithOneLine()
 {
-    (void)memoryShortLine();
-    if (std::get_terminate() != onTerminate)
-        previousTerminate = std::set_terminate(onTerminate);
+    (void)memoryShortLine(); // made now, while there is memory
+    if (std::get_terminate() == onTerminate)
+        return;
+    previousTerminate = std::set_terminate(onTerminate);
+    struct sigaction action = {};
+    action.sa_sigaction = onFaultForWantOfMemory;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
+    for (std::size_t i = 0; i < std::size(faultSignals); ++i)
+        sigaction(faultSignals[i], &action, &previousFaultActions[i]);
 }
 
 } // namespace loomvane

@@ -16,9 +16,11 @@ inline constexpr std::size_t memoryShortReserve = std::size_t(32) << 20;
 // first call, which comes before memory can have run short (from the first lines of main).
 const std::string& memoryShortLine();
 
-// An exception nothing catches ends the process through std::terminate(), which aborts with a
-// core; when it is std::bad_alloc, or memory has run short, it ends with that line and exit
-// code 1 instead. For the program's own process only.
-void endUncaughtOutOfMemoryWithOneLine();
+// Out of memory, what would end the process with a signal and a core ends it with that line
+// and exit code 1 instead: an exception nothing catches (std::terminate()) when it is
+// std::bad_alloc or memory has run short, and a segmentation or bus fault when memory has run
+// short (Qt 6.4 writes into images it could not allocate, a window icon's among them). Any
+// other goes on as it would have. For the program's own process only; before Qt starts.
+void endForWantOfMemoryWithOneLine();
 
 } // namespace loomvane

@@ -192,7 +192,7 @@ int runProgram(const ProgramParts& parts)
         enforceQuitDeadline();
         // Descriptor 2 is the process's: a test driving the program in its own keeps it.
         relayStandardError();
-        endUncaughtOutOfMemoryWithOneLine();
+        endForWantOfMemoryWithOneLine();
         ensureStartingResources();
     }
     Lifetime lifetime(parts.wholeProcess);

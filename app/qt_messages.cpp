@@ -91,9 +91,8 @@ void QtMessages::passOn(QtMsgType type, const QMessageLogContext& context, const
 void QtMessages::handleHere(QtMsgType type, const QMessageLogContext& context,
                             const QString& message)
 {
-    // libxcb breaks the connection itself when it cannot get memory for a reply.
     if (isXLossReport(message))
-        return memoryShort() ? loss_.outOfMemory() : loss_.xLost();
+        return loss_.xLost();
     if (isWaylandLossReport(message))
         return loss_.waylandLost();
     // Requests on a broken connection make Qt complain before it notices the loss itself, or

@@ -33,6 +33,12 @@ public:
     void watchStartUp();
     void stopWatchingStartUp();
     void watchConnection(xcb_connection_t* connection) { connection_ = connection; }
+    bool connectionOutOfMemory() const noexcept
+    {
+        xcb_connection_t* connection = connection_;
+        return connection &&
+               xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT;
+    }
     bool displayLost(int waitMs) noexcept;
 
     // From the fault handler: only async-signal-safe calls.
@@ -189,6 +195,11 @@ void stopWatchingStartUp()
 void watchXConnection(xcb_connection_t* connection)
 {
     xServerWatch.watchConnection(connection);
+}
+
+bool xConnectionOutOfMemory() noexcept
+{
+    return xServerWatch.connectionOutOfMemory();
 }
 
 bool xDisplayLost(int waitMs) noexcept

@@ -21,6 +21,9 @@ void stopWatchingStartUp();
 // Qt's connection to the X server, or null when there is none (any more) to look at.
 void watchXConnection(xcb_connection_t* connection);
 
+// Whether Qt's connection broke because libxcb could not get memory for it. Async-signal-safe.
+bool xConnectionOutOfMemory() noexcept;
+
 // Whether the display has gone; waits up to waitMs for a server that is going to finish going.
 // Async-signal-safe.
 bool xDisplayLost(int waitMs = 0) noexcept;

@@ -64,7 +64,7 @@ run() {
 for n in 6 7 8 9 10 11 12 13 14 15 16 20 24 32; do
     run "ulimit -n $n" "ulimit -n $n"
 done
-for mib in 40 60 80 100 120 160 200 300 400; do
+for mib in 40 60 80 90 94 96 98 100 101 102 103 104 106 110 120 160 400; do
     run "ulimit -v ${mib} MiB" "ulimit -v $((mib * 1024))"
 done
 run "RLIMIT_NPROC 1" "ulimit -u 1" 65534
