@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace loomvane {
 
@@ -72,7 +73,10 @@ bool uncaughtOutOfMemory() noexcept
     std::abort();
 }
 
-constexpr int faultSignals[] = {SIGSEGV, SIGBUS};
+// The faults, then the aborts: GLib's for a failed allocation (abort(), or a breakpoint from
+// g_error()), which nothing else looks at.
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP};
+constexpr std::size_t firstAbort = 2;
 struct sigaction previousFaultActions[std::size(faultSignals)] = {};
 
 extern "C" void onFaultForWantOfMemory(int signal, siginfo_t* info, void*)
@@ -84,9 +88,20 @@ extern "C" void onFaultForWantOfMemory(int signal, siginfo_t* info, void*)
     for (std::size_t i = 0; i < std::size(faultSignals); ++i)
         if (faultSignals[i] == signal)
             sigaction(signal, &previousFaultActions[i], nullptr);
-    // A fault comes again when the instruction runs again on return; a sent signal does not.
-    if (info->si_code <= 0)
+    // A fault comes again when the instruction runs again on return; a sent signal, or a
+    // breakpoint, which returns past itself, does not.
+    if (info->si_code <= 0 || signal == SIGTRAP)
         raise(signal);
+}
+
+void watch(std::size_t from, std::size_t to)
+{
+    struct sigaction action = {};
+    action.sa_sigaction = onFaultForWantOfMemory;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
+    for (std::size_t i = from; i < to; ++i)
+        sigaction(faultSignals[i], &action, &previousFaultActions[i]);
 }
 
 } // namespace
@@ -97,12 +112,14 @@ void endForWantOfMemoryWithOneLine()
     if (std::get_terminate() == onTerminate)
         return;
     previousTerminate = std::set_terminate(onTerminate);
-    struct sigaction action = {};
-    action.sa_sigaction = onFaultForWantOfMemory;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    for (std::size_t i = 0; i < std::size(faultSignals); ++i)
-        sigaction(faultSignals[i], &action, &previousFaultActions[i]);
+    watch(firstAbort, std::size(faultSignals));
+}
+
+void watchFaultsForWantOfMemory()
+{
+    static bool watching = false;
+    if (std::get_terminate() == onTerminate && !std::exchange(watching, true))
+        watch(0, firstAbort);
 }
 
 } // namespace loomvane

@@ -18,9 +18,12 @@ const std::string& memoryShortLine();
 
 // Out of memory, what would end the process with a signal and a core ends it with that line
 // and exit code 1 instead: an exception nothing catches (std::terminate()) when it is
-// std::bad_alloc or memory has run short, and a segmentation or bus fault when memory has run
-// short (Qt 6.4 writes into images it could not allocate, a window icon's among them). Any
+// std::bad_alloc or memory has run short, and, once start-up is over, a segmentation or bus
+// fault when memory has run short (Qt 6.4 writes into images it could not allocate, a window
+// icon's among them; during start-up the X server's watch looks at faults, memory too). Any
 // other goes on as it would have. For the program's own process only; before Qt starts.
 void endForWantOfMemoryWithOneLine();
+// Start-up is over: faults are looked at from now on, if the above was asked for.
+void watchFaultsForWantOfMemory();
 
 } // namespace loomvane

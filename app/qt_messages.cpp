@@ -73,6 +73,7 @@ void QtMessages::release()
     holding_ = false;
     loss_.startUpOver();
     stopWatchingStartUp();
+    watchFaultsForWantOfMemory();
     const QScreen* screen = QGuiApplication::primaryScreen();
     lowColor_ = screen && screen->depth() < 15;
 }

@@ -77,18 +77,15 @@ extern "C" void* waitAtGate(void* argument)
 void ensureThreads()
 {
     Gate gate;
-    pthread_attr_t small;
-    pthread_attr_init(&small);
-    pthread_attr_setstacksize(&small, 64 * 1024); // the limit here, not memory
+    // With the stacks Qt's threads get, whose address space a limit on it may not leave.
     std::array<pthread_t, startingThreads> threads{};
     int started = 0;
     int refused = 0;
     for (; started < startingThreads; ++started) {
-        refused = pthread_create(&threads[std::size_t(started)], &small, waitAtGate, &gate);
+        refused = pthread_create(&threads[std::size_t(started)], nullptr, waitAtGate, &gate);
         if (refused != 0)
             break;
     }
-    pthread_attr_destroy(&small);
     pthread_mutex_lock(&gate.mutex);
     gate.opened = true;
     pthread_cond_broadcast(&gate.open);
@@ -97,7 +94,7 @@ void ensureThreads()
         pthread_join(threads[std::size_t(i)], nullptr);
     if (refused == 0)
         return;
-    if (refused == ENOMEM || memoryShort())
+    if (refused != EAGAIN || memoryShort())
         endFor(memoryShortLine());
     rlimit limit = {};
     ::getrlimit(RLIMIT_NPROC, &limit);

@@ -9,7 +9,8 @@ namespace loomvane {
 // ever for a thread that never starts.
 //   - Descriptors: at least startingDescriptors more than are open now. A soft limit below that
 //     is raised, as far as the hard limit lets it.
-//   - Threads (RLIMIT_NPROC counts them for the user): as many as Qt starts beside the main one.
+//   - Threads (RLIMIT_NPROC counts them for the user), with their stacks (the address space):
+//     as many as Qt starts beside the main one, at once.
 void ensureStartingResources();
 
 // Descriptors a run holds at its busiest beyond those open before Qt starts: the display's

@@ -28,8 +28,9 @@ void PrintTo(const DeadlineCase& row, std::ostream* out)
 
 // The promise the README makes: half a second.
 constexpr auto deadline = 500ms;
-// Beyond the deadline, for the kernel to end the process and this test to see it end. Seen
-// under 15 busy loops and five builds on 15 cores: at most 0.033 s (see the note).
+// Beyond the deadline, for the kernel to end the process and this test to see it end. Seen at
+// most 0.018 s over 8 runs with a busy loop on each of the 9 cores the tests ran on, the
+// machine's load at 18 to 20; the bound stays under the 0.9 s of a deadline moved to 0.9 s.
 constexpr auto seenWithin = 350ms;
 
 class QuitDeadlineTest : public LoomvaneDesktop, public ::testing::WithParamInterface<DeadlineCase>

@@ -35,6 +35,8 @@ class StarvedResourcesTest : public LoomvaneDesktop,
 TEST_P(StarvedResourcesTest, RunsOrEndsWithOneLineNamingWhatRanOut)
 {
     const StarvedCase& row = GetParam();
+    if (QByteArray(row.limit).startsWith("-v") && qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        GTEST_SKIP() << "AddressSanitizer's shadow memory takes far more address space";
     std::optional<ChildIdentity> user;
     if (row.oneThreadOnly) {
         user = nobody();
