@@ -1,6 +1,8 @@
 #include "app/display_loss.h"
 
+#include "app/memory_shortage.h"
 #include "app/standard_error.h"
+#include "app/standard_error_relay.h"
 #include "app/text_lines.h"
 #include "app/x_server_watch.h"
 #include "app/xlib_io_errors.h"
@@ -45,6 +47,7 @@ DisplayLoss::DisplayLoss(void (*teardown)())
       teardown_(teardown)
 {
     published = this;
+    (void)memoryShortLine(); // made while there is memory
     catchXlibIoErrors();
     watchXServerDuringStartUp();
 }
@@ -72,7 +75,8 @@ void DisplayLoss::forgetQtConnection()
 
 void DisplayLoss::xLost()
 {
-    lost(xLine_, true);
+    // libxcb also breaks the connection itself when it cannot get memory for a reply.
+    lost(xConnectionOutOfMemory() || memoryShort() ? memoryShortLine() : xLine_, true);
 }
 
 void DisplayLoss::waylandLost()
@@ -89,6 +93,7 @@ void DisplayLoss::lost(const std::string& line, bool x11)
             std::this_thread::yield();
         return;
     }
+    relayPendingStandardError(); // what libraries said before goes first
     writeStandardError(line);
     told_ = true;
     // Widgets may only be touched from the GUI thread, and it still runs.
@@ -108,7 +113,8 @@ void DisplayLoss::lost(const std::string& line, bool x11)
 void DisplayLoss::xLostInFault() noexcept
 {
     if (!lost_.exchange(true)) {
-        writeStandardError(xLine_);
+        relayPendingStandardError();
+        writeStandardError(xConnectionOutOfMemory() || memoryShort() ? memoryShortLine() : xLine_);
         told_ = true;
     } else {
         for (int tries = 0; tries < 200 && !told_; ++tries)

@@ -33,9 +33,11 @@ public:
     void startUpOver() { startingUp_ = false; }
 
     // Qt, Xlib or our own watch saw the connection to the X server or the Wayland compositor
-    // break. Returns only when another thread got there first and the line is out.
+    // break. Returns only when another thread got there first and the line is out. Where the X
+    // connection broke for want of memory, the line says so instead.
     void xLost();
     void waylandLost();
+
     // The same from a fault handler: async-signal-safe, and never returns.
     [[noreturn]] void xLostInFault() noexcept;
 

@@ -1,10 +1,13 @@
 #include "app/program.h"
 
 #include "app/display_loss.h"
+#include "app/memory_shortage.h"
 #include "app/qt_messages.h"
 #include "app/quit_on_signal.h"
 #include "app/scale_factor_check.h"
 #include "app/session_manager.h"
+#include "app/standard_error_relay.h"
+#include "app/starting_resources.h"
 #include "framework/application/application.h"
 #include "framework/exceptions/exception_report.h"
 #include "runtime/format_settings.h"
@@ -154,6 +157,9 @@ int Lifetime::startAndRun(const ProgramParts& parts)
     int code = 0;
     if (!takeQuitSignal()) {
         QuitOnSignal quit([this] { application_->terminate(); });
+        QObject loop;
+        followSession(loop, [this] { application_->terminate(); });
+        relayStandardErrorFromEventLoop(loop);
         code = application_->run();
     }
     application_->destroyForms();
@@ -182,10 +188,16 @@ ProgramParts loomvaneParts()
 int runProgram(const ProgramParts& parts)
 {
     catchQuitSignals(); // main() did already; for other callers
-    if (parts.wholeProcess)
+    if (parts.wholeProcess) {
         enforceQuitDeadline();
+        // Descriptor 2 is the process's: a test driving the program in its own keeps it.
+        relayStandardError();
+        endForWantOfMemoryWithOneLine();
+        ensureStartingResources();
+    }
     Lifetime lifetime(parts.wholeProcess);
     const int code = lifetime.run(parts);
+    relayPendingStandardError();
     lifetime.endBeforeQtWaylandTeardown(code);
     return code;
 }

@@ -29,4 +29,10 @@ bool isPaintComplaint(QStringView message)
            message.startsWith(QLatin1String("QWidget::paintEngine"));
 }
 
+// Qt 6.4 and 6.8, libQt6XcbQpa: "failed to mmap segment from X server (%d: %s) for size %zu".
+bool isSegmentMapFailure(QStringView message)
+{
+    return message.startsWith(QLatin1String("failed to mmap segment from X server"));
+}
+
 } // namespace loomvane

@@ -14,7 +14,10 @@ bool isXLossReport(QStringView message);
 // "The Wayland connection broke ..." or "... experienced a fatal error ...", from the Wayland
 // plugin.
 bool isWaylandLossReport(QStringView message);
-// The painter's complaints on a screen it cannot paint on (8 bits of colour or fewer).
+// The painter's complaints on a screen it cannot paint on (8 bits of colour or fewer), or on
+// a window whose image could not be had.
 bool isPaintComplaint(QStringView message);
+// "failed to mmap segment from X server ...", from the xcb plugin's backing store.
+bool isSegmentMapFailure(QStringView message);
 
 } // namespace loomvane

@@ -1,8 +1,10 @@
 #include "app/qt_messages.h"
 
 #include "app/display_loss.h"
+#include "app/memory_shortage.h"
 #include "app/qt_message_texts.h"
 #include "app/standard_error.h"
+#include "app/standard_error_relay.h"
 #include "app/text_lines.h"
 #include "app/x_server_watch.h"
 
@@ -28,7 +30,16 @@ void writeLine(const QString& text)
 // blocking fprintf, which a full pipe would hold for ever.
 void writeWithoutBlocking(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    relayPendingStandardError(); // what libraries wrote before it goes first
     writeLine(qFormatLogMessage(type, context, message));
+}
+
+// Qt hands back its own default handler for "none installed", and takes null for it.
+QtMessageHandler qtsDefaultHandler()
+{
+    const QtMessageHandler current = qInstallMessageHandler(nullptr);
+    const QtMessageHandler qts = qInstallMessageHandler(current);
+    return qts;
 }
 
 } // namespace
@@ -37,7 +48,12 @@ QtMessages::QtMessages(DisplayLoss& loss) : loss_(loss)
 {
     ignoreBrokenPipeSignal(); // main() did already; for other callers
     published = this;
+    const QtMessageHandler qts = qtsDefaultHandler();
     previous_ = qInstallMessageHandler(handle);
+    // A handler of the caller's own (a test's) still hears what it heard before; Qt's never
+    // does, all through the run and after it.
+    if (previous_ == qts)
+        previous_ = nullptr;
 }
 
 QtMessages::~QtMessages()
@@ -57,6 +73,7 @@ void QtMessages::release()
     holding_ = false;
     loss_.startUpOver();
     stopWatchingStartUp();
+    watchFaultsForWantOfMemory();
     const QScreen* screen = QGuiApplication::primaryScreen();
     lowColor_ = screen && screen->depth() < 15;
 }
@@ -93,6 +110,14 @@ void QtMessages::handleHere(QtMsgType type, const QMessageLogContext& context,
                               "less); the window stays blank"));
         return;
     }
+    if ((isPaintComplaint(message) || isSegmentMapFailure(message)) && memoryShort()) {
+        // The window's image cannot be had: nothing would ever be painted again.
+        if (!std::exchange(memoryShortTold_, true)) {
+            writeStandardError(memoryShortLine());
+            QCoreApplication::exit(1);
+        }
+        return;
+    }
     if (!holding_) {
         passOn(type, context, message);
         return;
@@ -101,6 +126,11 @@ void QtMessages::handleHere(QtMsgType type, const QMessageLogContext& context,
         if (type != QtDebugMsg && type != QtInfoMsg && firstComplaint_.isEmpty())
             firstComplaint_ = message;
         return;
+    }
+    // A plugin that cannot be loaded, a connection that cannot be made: for want of memory.
+    if (memoryShort()) {
+        writeStandardError(memoryShortLine());
+        std::_Exit(1);
     }
     // Qt's own first complaint says why (e.g. "could not connect to display").
     const QString reason = firstComplaint_.isEmpty() ? message : firstComplaint_;

@@ -11,10 +11,12 @@ class DisplayLoss;
 // Qt's messages for one run of the program, from before Qt starts until after it has gone.
 // Until the window system is up, Qt's complaints are held back and a fatal one (no display, no
 // platform plugin) ends the program with one clear line and exit code 1 instead of an abort
-// and a core dump. Afterwards Qt's messages go out as usual.
+// and a core dump. Afterwards Qt's messages go out as usual, never through Qt's own writer,
+// which blocks on a full pipe.
 // At any moment, Qt's report that the display connection broke hands over to the DisplayLoss.
 // On a screen of fewer than 15 bits of colour, where Qt cannot paint, its painter's complaints
-// on every paint become one line, once.
+// on every paint become one line, once. Out of memory, where Qt cannot get the window's image,
+// or cannot start, they end the program with exit code 1 and one line that says so.
 class QtMessages
 {
 public:
@@ -37,6 +39,7 @@ private:
     std::atomic<bool> holding_ = true;
     bool lowColor_ = false;
     bool lowColorTold_ = false;
+    bool memoryShortTold_ = false;
     QString firstComplaint_;
 };
 

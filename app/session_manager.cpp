@@ -1,148 +1,185 @@
 #include "app/session_manager.h"
 
+#include "app/impatience.h"
 #include "app/standard_error.h"
 #include "app/text_lines.h"
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QSocketNotifier>
 #include <X11/ICE/ICElib.h>
-#include <atomic>
-#include <cerrno>
-#include <csignal>
+#include <X11/SM/SMlib.h>
+#include <climits>
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
+#include <pwd.h>
 #include <string>
 #include <string_view>
-#include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace loomvane {
 namespace {
 
-// libICE's default handler calls exit(1). Qt's notifier on the connection would then fire for
-// ever on the closed socket, so the descriptor is swapped for one that never becomes readable;
-// libICE, which no longer reads or writes a broken connection, closes it when Qt ends the
-// session.
-extern "C" void keepRunningWithoutTheManager(IceConn connection)
+// The one membership of the process: joined before Qt starts, followed from the event loop.
+struct Membership
 {
-    const int socket = IceConnectionNumber(connection);
-    const int quiet = ::eventfd(0, EFD_CLOEXEC);
-    if (socket < 0 || quiet < 0)
-        return;
-    ::dup3(quiet, socket, O_CLOEXEC);
-    ::close(quiet);
-}
-
-// A timer aimed at this thread alone, first after the patience runs out and then every 50 ms,
-// until the connection attempt has given up.
-class Impatience
-{
-public:
-    Impatience();
-    ~Impatience();
-    Impatience(const Impatience&) = delete;
-    Impatience& operator=(const Impatience&) = delete;
-
-    // Whether the timer could be set: without it the attempt is not made at all.
-    bool armed() const { return armed_; }
-    // Whether the patience has run out.
-    bool spent() const { return spent_ != 0; }
-    // From the handler.
-    void runOut() noexcept { spent_ = 1; }
-
-private:
-    const int signal_ = SIGRTMIN;
-    volatile std::sig_atomic_t spent_ = 0;
-    struct sigaction previous_ = {};
-    timer_t timer_{};
-    bool armed_ = false;
+    SmcConn connection = nullptr;
+    bool broken = false; // libICE or libSM reported the connection unusable
+    std::function<void()> quit;
 };
 
-// A signal handler takes no object: this is how it finds the attempt under way, set while its
-// handler is.
-std::atomic<Impatience*> current = nullptr;
+Membership membership;
 
-// Only there to interrupt a blocking read or connect on this thread.
-extern "C" void noteImpatience(int)
+// libICE's and libSM's default handlers call exit(1); a broken connection is only given up.
+extern "C" void noteBrokenConnection(IceConn)
 {
-    if (Impatience* impatience = current)
-        impatience->runOut();
+    membership.broken = true;
 }
 
-Impatience::Impatience()
+extern "C" void noteIceError(IceConn, Bool, int, unsigned long, int, int, IcePointer)
 {
-    current = this;
-    struct sigaction action = {};
-    action.sa_handler = noteImpatience;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: the blocking call must return
-    if (sigaction(signal_, &action, &previous_) != 0) {
-        current = nullptr;
-        return;
-    }
-    sigevent event = {};
-    event.sigev_notify = SIGEV_THREAD_ID;
-    event.sigev_signo = signal_;
-    event._sigev_un._tid = ::gettid(); // sigev_notify_thread_id, which glibc 2.36 does not name
-    if (timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) {
-        sigaction(signal_, &previous_, nullptr);
-        current = nullptr;
-        return;
-    }
-    armed_ = true;
-    constexpr long million = 1000 * 1000;
-    const itimerspec schedule = {{0, 50 * million},
-                                 {sessionManagerPatienceMilliseconds / 1000,
-                                  sessionManagerPatienceMilliseconds % 1000 * million}};
-    timer_settime(timer_, 0, &schedule, nullptr);
+    membership.broken = true;
 }
 
-Impatience::~Impatience()
+extern "C" void noteSmError(SmcConn, Bool, int, unsigned long, int, int, SmPointer)
 {
-    if (!armed_)
-        return;
-    timer_delete(timer_);
-    sigaction(signal_, &previous_, nullptr);
-    current = nullptr;
+    membership.broken = true;
+}
+
+extern "C" void saveYourself(SmcConn connection, SmPointer, int, Bool, int, Bool)
+{
+    SmcSaveYourselfDone(connection, True); // the program keeps nothing between runs
+}
+
+extern "C" void die(SmcConn, SmPointer)
+{
+    if (membership.quit)
+        membership.quit();
+}
+
+extern "C" void ignore(SmcConn, SmPointer) {}
+
+std::string executablePath()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 ? std::string(path, std::size_t(length)) : std::string("loomvane");
+}
+
+std::string userName()
+{
+    const passwd* user = ::getpwuid(::getuid());
+    return user ? std::string(user->pw_name) : std::to_string(::getuid());
+}
+
+// What every client tells its manager: how to start it again (as Qt did for every program).
+void describeClient(SmcConn connection)
+{
+    std::string program = executablePath();
+    std::string user = userName();
+    char restartStyle = SmRestartIfRunning;
+    SmPropValue programValue = {int(program.size()), program.data()};
+    SmPropValue userValue = {int(user.size()), user.data()};
+    SmPropValue styleValue = {1, &restartStyle};
+    char listType[] = SmLISTofARRAY8, arrayType[] = SmARRAY8, cardType[] = SmCARD8;
+    char clone[] = SmCloneCommand, restart[] = SmRestartCommand, name[] = SmProgram,
+         userId[] = SmUserID, style[] = SmRestartStyleHint;
+    SmProp properties[] = {{clone, listType, 1, &programValue},
+                           {restart, listType, 1, &programValue},
+                           {name, arrayType, 1, &programValue},
+                           {userId, arrayType, 1, &userValue},
+                           {style, cardType, 1, &styleValue}};
+    SmProp* list[] = {&properties[0], &properties[1], &properties[2], &properties[3],
+                      &properties[4]};
+    SmcSetProperties(connection, int(std::size(list)), list);
+}
+
+void leave()
+{
+    if (SmcConn connection = std::exchange(membership.connection, nullptr)) {
+        if (membership.broken)
+            IceSetShutdownNegotiation(SmcGetIceConnection(connection), False);
+        SmcCloseConnection(connection, 0, nullptr);
+    }
+}
+
+bool onX()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return !platform || !*platform || std::string_view(platform).substr(0, 3) == "xcb";
 }
 
 } // namespace
 
 void prepareSessionManagement()
 {
-    IceSetIOErrorHandler(keepRunningWithoutTheManager);
+    IceSetIOErrorHandler(noteBrokenConnection);
+    IceSetErrorHandler(noteIceError);
+    SmcSetErrorHandler(noteSmError);
     char* manager = std::getenv("SESSION_MANAGER");
-    if (!manager || !*manager)
+    if (!manager || !*manager || !onX())
         return;
-    // Only Qt's X11 plugin joins the session.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::string_view(platform).substr(0, 3) != "xcb")
-        return;
-    IceConn connection = nullptr;
+    SmcCallbacks callbacks = {};
+    callbacks.save_yourself.callback = saveYourself;
+    callbacks.die.callback = die;
+    callbacks.save_complete.callback = ignore;
+    callbacks.shutdown_cancelled.callback = ignore;
+    const unsigned long wanted = SmcSaveYourselfProcMask | SmcDieProcMask |
+                                 SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask;
     char error[256] = "";
+    char* clientId = nullptr;
     bool outOfPatience = false;
     {
-        const Impatience impatience;
-        if (!impatience.armed())
-            return; // Qt connects as it always has
-        connection = IceOpenConnection(manager, nullptr, False, 0, sizeof error, error);
-        outOfPatience = impatience.spent();
+        const Impatience impatience(sessionManagerPatienceMilliseconds);
+        if (impatience.armed()) {
+            membership.connection =
+                SmcOpenConnection(manager, nullptr, SmProtoMajor, SmProtoMinor, wanted, &callbacks,
+                                  nullptr, &clientId, sizeof error, error);
+            outOfPatience = impatience.spent();
+        }
     }
-    if (connection) {
-        // It answers. libICE would hand this connection to Qt's libSM, but its reuse check
-        // reads protocol tables that a connection without a protocol does not have; Qt makes
-        // its own.
-        IceCloseConnection(connection);
-        return;
-    }
-    if (outOfPatience)
+    std::free(clientId);
+    if (membership.connection && (membership.broken || outOfPatience))
+        leave();
+    if (membership.connection)
+        describeClient(membership.connection);
+    else if (outOfPatience)
         writeStandardError(
             textLine(QCoreApplication::translate(
                          "SessionManager",
                          "loomvane: the session manager (%1) does not answer; going on without it"),
                      manager));
-    // Qt would only fail again, or wait again.
+    // Qt's X11 plugin would join again, and wait without end.
     ::unsetenv("SESSION_MANAGER");
+}
+
+void followSession(QObject& owner, std::function<void()> quit)
+{
+    if (!membership.connection)
+        return;
+    membership.quit = std::move(quit);
+    IceConn ice = SmcGetIceConnection(membership.connection);
+    auto* notifier = new QSocketNotifier(IceConnectionNumber(ice), QSocketNotifier::Read, &owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, &owner, [notifier, ice] {
+        IceProcessMessagesStatus status = IceProcessMessagesSuccess;
+        {
+            // A manager that stops in the middle of a message would hold the loop.
+            const Impatience impatience(sessionManagerPatienceMilliseconds);
+            status = IceProcessMessages(ice, nullptr, nullptr);
+        }
+        if (status == IceProcessMessagesSuccess && !membership.broken)
+            return;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        if (status == IceProcessMessagesConnectionClosed)
+            membership.connection = nullptr; // libICE has freed it
+        membership.broken = true;
+        leave();
+    });
+    QObject::connect(&owner, &QObject::destroyed, [] {
+        membership.quit = nullptr;
+        leave();
+    });
 }
 
 } // namespace loomvane

@@ -1,7 +1,9 @@
 #include "app/standard_error.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +12,10 @@
 
 namespace loomvane {
 namespace {
+
+// Standard error as the program was given it: descriptor 2, or where that went once descriptor
+// 2 became the relay's pipe.
+std::atomic<int> realDescriptor = STDERR_FILENO;
 
 // Hands text to put a piece at a time until all is taken or put takes nothing (<= 0).
 template <typename Put> void putWhileTaken(std::string_view text, Put put)
@@ -41,15 +47,18 @@ void sendWhatFits(int fd, std::string_view text)
     });
 }
 
-// Into a pipe through a description of our own opened non-blocking: setting O_NONBLOCK on
-// standard error's would change it for every process that shares it. A pipe with no reader
-// left refuses the open. Without /proc, only what poll() says fits.
-void writeToPipe(std::string_view text)
+// Into a pipe or a terminal through a description of our own opened non-blocking: setting
+// O_NONBLOCK on standard error's would change it for every process that shares it, and a
+// terminal whose output is stopped blocks a write that poll() said it would take. A pipe with
+// no reader left refuses the open. Without /proc, only what poll() says fits.
+void writeNonBlocking(int real, std::string_view text)
 {
-    const int fd = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", real);
+    const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENXIO)
-            writeWhatFits(STDERR_FILENO, text);
+            writeWhatFits(real, text);
         return;
     }
     putWhileTaken(text,
@@ -79,17 +88,23 @@ void keepStandardDescriptorsOpen()
     }
 }
 
+void setRealStandardError(int fd) noexcept
+{
+    realDescriptor = fd;
+}
+
 void writeStandardError(std::string_view text) noexcept
 {
     const int savedErrno = errno;
+    const int real = realDescriptor;
     struct stat info = {};
-    if (::fstat(STDERR_FILENO, &info) == 0) {
+    if (::fstat(real, &info) == 0) {
         if (S_ISSOCK(info.st_mode))
-            sendWhatFits(STDERR_FILENO, text);
-        else if (S_ISFIFO(info.st_mode))
-            writeToPipe(text);
+            sendWhatFits(real, text);
+        else if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
+            writeNonBlocking(real, text); // a pipe, a terminal, /dev/null
         else
-            writeWhatFits(STDERR_FILENO, text); // a file, a terminal, /dev/null
+            writeWhatFits(real, text); // a file
     }
     errno = savedErrno;
 }

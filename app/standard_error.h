@@ -18,4 +18,8 @@ void keepStandardDescriptorsOpen();
 // out. Async-signal-safe. Leaves errno as it was.
 void writeStandardError(std::string_view text) noexcept;
 
+// Where writeStandardError writes from now on: the descriptor that standard error as the
+// program was given it has moved to (see standard_error_relay.h).
+void setRealStandardError(int fd) noexcept;
+
 } // namespace loomvane

@@ -1,6 +1,9 @@
 #include "app/x_server_watch.h"
 
 #include "app/display_loss.h"
+#include "app/memory_shortage.h"
+#include "app/standard_error.h"
+#include "app/x_server_address.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -14,8 +17,6 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -32,19 +33,24 @@ public:
     void watchStartUp();
     void stopWatchingStartUp();
     void watchConnection(xcb_connection_t* connection) { connection_ = connection; }
+    bool connectionOutOfMemory() const noexcept
+    {
+        xcb_connection_t* connection = connection_;
+        return connection &&
+               xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT;
+    }
     bool displayLost(int waitMs) noexcept;
 
     // From the fault handler: only async-signal-safe calls.
     void fault(int signal, const siginfo_t& info) noexcept;
 
 private:
-    void connectWatch(int number);
-    bool serverTakesConnections() const;
+    void connectWatch(const QByteArray& display);
+    bool serverTakesConnections(int waitMs) const;
 
     std::atomic<xcb_connection_t*> connection_ = nullptr;
     std::atomic<int> watchFd_ = -1;
-    sockaddr_un serverAddress_ = {};
-    socklen_t serverAddressLength_ = 0;
+    XServerAddress server_;
     std::array<struct sigaction, faultSignals.size()> previousActions_ = {};
     bool faultsWatched_ = false;
 };
@@ -54,51 +60,13 @@ private:
 // moment of the process's life, also for a fault inside exit()'s clean-up.
 constinit XServerWatch xServerWatch;
 
-// ":N", ":N.S", "unix:N": the display's number, or -1 for a display elsewhere (TCP).
-int localDisplayNumber(const QByteArray& display)
+// Connects our socket the way libxcb does: each of the display's addresses in turn. A TCP
+// display gets a second for it: libxcb's own connection waits longer in any case.
+void XServerWatch::connectWatch(const QByteArray& display)
 {
-    QByteArray rest = display;
-    if (rest.startsWith("unix:"))
-        rest = rest.mid(4);
-    if (!rest.startsWith(':'))
-        return -1;
-    rest = rest.mid(1);
-    if (const qsizetype dot = rest.indexOf('.'); dot >= 0)
-        rest.truncate(dot);
-    bool ok = false;
-    const int number = rest.toInt(&ok);
-    return ok && number >= 0 ? number : -1;
-}
-
-int connectTo(const sockaddr_un& address, socklen_t length)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    // A full queue says EAGAIN, and the socket stays unconnected.
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        const int refused = errno;
-        ::close(fd);
-        errno = refused;
-        return -1;
-    }
-    return fd;
-}
-
-// Connects our socket the way libxcb does: the abstract name first, then the file.
-void XServerWatch::connectWatch(int number)
-{
-    char path[64];
-    const int pathLength = std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%d", number);
-    for (const bool abstract : {true, false}) {
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + (abstract ? 1 : 0), path, std::size_t(pathLength));
-        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) +
-                                      std::size_t(pathLength) + (abstract ? 0 : 1));
-        if (const int fd = connectTo(address, length); fd >= 0) {
-            serverAddress_ = address;
-            serverAddressLength_ = length;
+    for (const XServerAddress& server : xServerAddresses(display)) {
+        if (const int fd = connectToXServer(server, 1000); fd >= 0) {
+            server_ = server;
             watchFd_ = fd;
             return;
         }
@@ -106,14 +74,17 @@ void XServerWatch::connectWatch(int number)
 }
 
 // Whether the server still takes connections. It also closes a connection that never finishes
-// its set-up, after a minute, so our socket closed alone does not mean it has gone.
-bool XServerWatch::serverTakesConnections() const
+// its set-up, after a minute, so our socket closed alone does not mean it has gone. Over TCP a
+// forwarder in between (ssh) may take the connection and close it at once: gone as well.
+bool XServerWatch::serverTakesConnections(int waitMs) const
 {
-    const int fd = connectTo(serverAddress_, serverAddressLength_);
+    const int fd = connectToXServer(server_, waitMs);
     if (fd < 0)
-        return errno == EAGAIN; // its queue is full: it is there
+        return errno == EAGAIN || errno == ETIMEDOUT; // its queue is full, or no answer yet
+    pollfd closed{fd, POLLRDHUP, 0};
+    const bool closedAtOnce = ::poll(&closed, 1, 0) == 1;
     ::close(fd);
-    return true;
+    return !closedAtOnce;
 }
 
 long long nowMs()
@@ -130,6 +101,11 @@ void XServerWatch::fault(int signal, const siginfo_t& info) noexcept
     if (displayLost(1000))
         if (DisplayLoss* loss = displayLoss())
             loss->xLostInFault();
+    // Qt's start-up dereferences what it could not allocate as well.
+    if (memoryShort()) {
+        writeStandardError(memoryShortLine());
+        ::_exit(1);
+    }
     for (std::size_t i = 0; i < faultSignals.size(); ++i)
         if (faultSignals[i] == signal)
             sigaction(signal, &previousActions_[i], nullptr);
@@ -155,9 +131,8 @@ bool qtWillUseX()
 void XServerWatch::watchStartUp()
 {
     stopWatchingStartUp();
-    const int number = localDisplayNumber(qgetenv("DISPLAY"));
-    if (number >= 0 && qtWillUseX())
-        connectWatch(number);
+    if (qtWillUseX())
+        connectWatch(qgetenv("DISPLAY"));
     struct sigaction action = {};
     action.sa_sigaction = onFault;
     sigemptyset(&action.sa_mask);
@@ -190,7 +165,7 @@ bool XServerWatch::displayLost(int waitMs) noexcept
         pollfd closed{fd, POLLRDHUP, 0};
         if (::poll(&closed, 1, waitMs) == 1 && (closed.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
             for (;;) {
-                if (!serverTakesConnections()) {
+                if (!serverTakesConnections(int(std::clamp(deadline - nowMs(), 0LL, 100LL)))) {
                     lost = true;
                     break;
                 }
@@ -220,6 +195,11 @@ void stopWatchingStartUp()
 void watchXConnection(xcb_connection_t* connection)
 {
     xServerWatch.watchConnection(connection);
+}
+
+bool xConnectionOutOfMemory() noexcept
+{
+    return xServerWatch.connectionOutOfMemory();
 }
 
 bool xDisplayLost(int waitMs) noexcept

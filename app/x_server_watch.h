@@ -5,8 +5,8 @@ struct xcb_connection_t;
 namespace loomvane {
 
 // Whether the X display the program runs on has gone, told without asking Qt. Before Qt
-// connects, a socket of our own is connected to the X server named by DISPLAY (a display on
-// this machine only) and nothing is ever sent on it: the server closing it, and taking no
+// connects, a socket of our own is connected to the X server named by DISPLAY (on this machine
+// or over TCP) and nothing is ever sent on it: the server closing it, and taking no
 // connection any more, means the server has gone. Once Qt has connected, its connection
 // broken means the same.
 //
@@ -20,6 +20,9 @@ void stopWatchingStartUp();
 
 // Qt's connection to the X server, or null when there is none (any more) to look at.
 void watchXConnection(xcb_connection_t* connection);
+
+// Whether Qt's connection broke because libxcb could not get memory for it. Async-signal-safe.
+bool xConnectionOutOfMemory() noexcept;
 
 // Whether the display has gone; waits up to waitMs for a server that is going to finish going.
 // Async-signal-safe.

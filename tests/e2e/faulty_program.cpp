@@ -3,6 +3,8 @@
 //   error-box-at-first-tick  the first bar cannot be stored: an error box opens while the feed
 //                            runs on
 //   start-up-fails           the main window cannot be made: the "Application Error" box shows
+//   start-up-hangs           start-up never ends, whatever signal comes: "stuck" on standard
+//                            output says it has begun to
 #include "app/program.h"
 #include "app/quit_on_signal.h"
 #include "framework/application/application.h"
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <unistd.h>
 
 using namespace loomvane;
 
@@ -31,6 +34,14 @@ int main(int argc, char** argv)
                                          app.createForm<TForm1>();
                                          throw loomvane::Exception(
                                              QStringLiteral("The main window cannot be made"));
+                                     },
+                                     true});
+    if (fault == "start-up-hangs")
+        return loomvane::runProgram({[](loomvane::TApplication&) {
+                                         std::puts("stuck");
+                                         std::fflush(stdout);
+                                         for (;;)
+                                             ::pause(); // a caught signal only returns here
                                      },
                                      true});
     std::fprintf(stderr, "loomvane_faulty: no such fault\n");

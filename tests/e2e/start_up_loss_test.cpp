@@ -2,6 +2,8 @@
 // code 1, no crash, no core file and one line on standard error, which says the display was
 // lost (or, when the server had gone before the program could reach it, that no window can
 // be opened on that display), never Xlib's line or the first complaint Qt made on the way.
+// The same for each way of naming the display: ":N", "unix:N", and "127.0.0.1:N" over TCP (as
+// ssh's forwarding or a thin client give it).
 #include "e2e_fixture.h"
 #include "tests/support/row_name.h"
 
@@ -13,7 +15,9 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -33,16 +37,30 @@ bool displayServed(const QString& display)
     return false;
 }
 
-std::string lostLine(const XSession& session)
+// A way of naming the session's display in DISPLAY: the prefix goes before ":N".
+struct DisplayForm
 {
-    return "loomvane: lost the connection to the X display " + session.display().toStdString() +
-           "; ending\n";
+    const char* name;
+    const char* prefix;
+};
+
+const DisplayForm displayForms[] = {{"Local", ""}, {"Unix", "unix"}, {"Tcp", "127.0.0.1"}};
+
+QString displayName(const XSession& session, const DisplayForm& form)
+{
+    return QLatin1String(form.prefix) + session.display();
+}
+
+std::string lostLine(const QString& display)
+{
+    return "loomvane: lost the connection to the X display " + display.toStdString() + "; ending\n";
 }
 
 // What was wrong with a run's end; empty when it ended as promised, and then `kind` says how:
 // the line it wrote, the display's name as ":N".
 std::string judge(const std::optional<ProgramExit>& exit, const QByteArray& err,
-                  const XSession& session, const QString& cores, std::string& kind)
+                  const XSession& session, const QString& display, const QString& cores,
+                  std::string& kind)
 {
     if (!exit) {
         // Parallel tests start X servers on the first free number: one may have taken this
@@ -61,11 +79,11 @@ std::string judge(const std::optional<ProgramExit>& exit, const QByteArray& err,
         return "left a core file";
     const bool oneLine = err.endsWith('\n') && err.count('\n') == 1;
     const bool cannotOpen = oneLine && err.startsWith("loomvane: cannot open a window: ") &&
-                            err.contains(session.display().toUtf8());
+                            err.contains(display.toUtf8());
     kind = QString::fromLocal8Bit(err.trimmed())
                .replace(session.display(), QStringLiteral(":N"))
                .toStdString();
-    if (err.toStdString() == lostLine(session) || cannotOpen)
+    if (err.toStdString() == lostLine(display) || cannotOpen)
         return {};
     return "standard error: \"" + err.toStdString() + "\"";
 }
@@ -78,7 +96,16 @@ int runCount()
     return ok && runs > 0 ? runs : 24;
 }
 
-TEST(StartUpLoss, ServerEndingAtRandomInstantsEndsEveryRunWithExitCodeOneAndOneLine)
+void PrintTo(const DisplayForm& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StartUpLoss : public ::testing::TestWithParam<DisplayForm>
+{
+};
+
+TEST_P(StartUpLoss, ServerEndingAtRandomInstantsEndsEveryRunWithExitCodeOneAndOneLine)
 {
     if (!XSession::serverInstalled())
         GTEST_SKIP() << "Xvfb is not installed";
@@ -89,12 +116,15 @@ TEST(StartUpLoss, ServerEndingAtRandomInstantsEndsEveryRunWithExitCodeOneAndOneL
     const int runs = runCount();
     for (int run = 1; run <= runs; ++run) {
         XSession session;
+        session.setListenTcp(true);
         const QString error = session.start();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         const QString cores = session.scratchPath(QStringLiteral("cores"));
         QDir().mkpath(cores);
         QProcessEnvironment env = session.clientEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QString display = displayName(session, GetParam());
+        env.insert(QStringLiteral("DISPLAY"), display);
         ProgramRun program(env, session.scratchPath(QStringLiteral("program")));
         program.allowCoreFileIn(cores);
         ASSERT_EQ(program.start().toStdString(), "");
@@ -105,7 +135,8 @@ TEST(StartUpLoss, ServerEndingAtRandomInstantsEndsEveryRunWithExitCodeOneAndOneL
         ASSERT_TRUE(session.killServer(signal)) << "the X server did not end";
         const auto exit = program.waitForExit(20s);
         std::string kind;
-        const std::string fault = judge(exit, program.standardError(), session, cores, kind);
+        const std::string fault =
+            judge(exit, program.standardError(), session, display, cores, kind);
         EXPECT_EQ(fault, "") << "run " << run << " of " << runs << " (seed " << seed
                              << "), X server " << (signal == SIGKILL ? "killed" : "shut down")
                              << " " << after.count() << " ms after the start";
@@ -114,18 +145,32 @@ TEST(StartUpLoss, ServerEndingAtRandomInstantsEndsEveryRunWithExitCodeOneAndOneL
             outcome = exit ? "exit code 1, no signal, no core: " + kind : kind;
         ++tally[outcome];
     }
-    std::cout << "[ tally    ] " << runs << " runs, seed " << seed << ":" << std::endl;
+    std::cout << "[ tally    ] " << GetParam().name << ": " << runs << " runs, seed " << seed << ":"
+              << std::endl;
     for (const auto& [outcome, count] : tally)
         std::cout << "[ tally    ] " << count << " x " << outcome << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, StartUpLoss, ::testing::ValuesIn(displayForms),
+                         loomvane::test::rowName<DisplayForm>);
 
 // Faults inside start-up, sent while the program is held at a moment its fault handler is in
 // place: with the X server gone they are the display's loss, with it there they are a crash.
 struct FaultCase
 {
-    const char* name;
+    std::string name;
     bool serverGone;
+    DisplayForm display;
 };
+
+std::vector<FaultCase> faultCases()
+{
+    std::vector<FaultCase> rows;
+    for (const DisplayForm& form : displayForms)
+        for (const bool gone : {true, false})
+            rows.push_back({std::string(gone ? "Gone" : "There") + form.name, gone, form});
+    return rows;
+}
 
 void PrintTo(const FaultCase& row, std::ostream* out)
 {
@@ -153,6 +198,11 @@ bool bitSet(const QByteArray& mask, int signal)
 class StartUpFaultTest : public LoomvaneDesktop, public ::testing::WithParamInterface<FaultCase>
 {
 protected:
+    void SetUp() override
+    {
+        session_.setListenTcp(true);
+        LoomvaneDesktop::SetUp();
+    }
     // Starts the program and stops it while it catches faults during start-up; null when the
     // moment never came. Sets sanitized_ when the program catches faults before its quit
     // signals (a sanitizer's handler), so that the moment cannot be told.
@@ -166,6 +216,7 @@ ProgramRun* StartUpFaultTest::stopInStartUp(const QString& cores)
     // The window lasts some 20 ms; a try that misses it is not the fault's.
     for (int attempt = 0; attempt < 20; ++attempt) {
         ProgramRun* run = launch([&](ProgramRun& r) {
+            r.setVariable(QStringLiteral("DISPLAY"), displayName(session_, GetParam().display));
             if (!cores.isEmpty())
                 r.allowCoreFileIn(cores);
         });
@@ -231,11 +282,11 @@ TEST_P(StartUpFaultTest, EndsAsTheDisplaysLossOnlyWhenTheServerHasGone)
     EXPECT_FALSE(exit->crashed) << describe(*exit);
     EXPECT_EQ(exit->exitCode, 1);
     EXPECT_TRUE(QDir(cores).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty());
-    EXPECT_EQ(program->standardError().toStdString(), lostLine(session_));
+    EXPECT_EQ(program->standardError().toStdString(),
+              lostLine(displayName(session_, GetParam().display)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, StartUpFaultTest,
-                         ::testing::Values(FaultCase{"Gone", true}, FaultCase{"There", false}),
+INSTANTIATE_TEST_SUITE_P(Server, StartUpFaultTest, ::testing::ValuesIn(faultCases()),
                          loomvane::test::rowName<FaultCase>);
 
 } // namespace

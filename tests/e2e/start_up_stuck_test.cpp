@@ -1,6 +1,6 @@
 // SIGTERM ends the program with 0 within moments even while its start-up is stuck inside a
-// library and never gets to read the signal: a session manager that never answers, or one
-// process allowed (Qt's D-Bus thread can never start, and the accessibility bridge waits for it).
+// library and never gets to read the signal: a session manager that has not answered yet, or a
+// start-up that never ends (the faulty build's).
 #include "child_process.h"
 #include "e2e_fixture.h"
 #include "program_end.h"
@@ -15,7 +15,7 @@ namespace e2e {
 using namespace std::chrono_literals;
 namespace {
 
-enum class Stuck { SilentSessionManager, OneProcessAllowed };
+enum class Stuck { SilentSessionManager, StartUpNeverEnds };
 
 struct StuckCase
 {
@@ -46,16 +46,12 @@ TEST_P(StuckStartUpTest, SigtermEndsWithExitCodeZero)
         ASSERT_TRUE(program);
         ASSERT_TRUE(manager_.waitFor("connecting", 20s)) << "the program never came";
     } else {
-        const std::optional<ChildIdentity> user = nobody();
-        if (!user)
-            GTEST_SKIP() << "needs root, to run the program as nobody";
-        program = launch([&](ProgramRun& run) { run.runAs({user->uid, user->gid, 1}); });
+        program = launch([](ProgramRun& run) {
+            run.setProgram(faultyProgramPath(), {QStringLiteral("start-up-hangs")});
+        });
         ASSERT_TRUE(program);
         const bool stuck = QTest::qWaitFor(
-            [&] {
-                return !program->running() || (catchesQuitSignals(program->pid()) &&
-                                               mainThreadWaitsOnAFutex(program->pid()));
-            },
+            [&] { return !program->running() || program->standardOutput().contains("stuck\n"); },
             20000);
         ASSERT_TRUE(stuck && program->running()) << "never stuck, or ended\n"
                                                  << program->standardError().toStdString();
@@ -70,11 +66,11 @@ TEST_P(StuckStartUpTest, SigtermEndsWithExitCodeZero)
                                        .exitCode = 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stalls, StuckStartUpTest,
-    ::testing::Values(StuckCase{"SilentSessionManager", Stuck::SilentSessionManager},
-                      StuckCase{"OneProcessAllowed", Stuck::OneProcessAllowed}),
-    loomvane::test::rowName<StuckCase>);
+INSTANTIATE_TEST_SUITE_P(Stalls, StuckStartUpTest,
+                         ::testing::Values(StuckCase{"SilentSessionManager",
+                                                     Stuck::SilentSessionManager},
+                                           StuckCase{"StartUpNeverEnds", Stuck::StartUpNeverEnds}),
+                         loomvane::test::rowName<StuckCase>);
 
 } // namespace
 } // namespace e2e

@@ -85,7 +85,8 @@ QString XSession::startServer()
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1280x1024x%1").arg(depth_),
-                   QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+                   QStringLiteral("-dpi"), QStringLiteral("96"),
+                   tcp_ ? QStringLiteral("-listen") : QStringLiteral("-nolisten"),
                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
     const QByteArray number = firstLine(server_);
     if (number.isEmpty())

@@ -26,6 +26,8 @@ public:
     // Bits of colour per pixel of the screen, before start(): 24 unless set; 8 gives an 8-bit
     // PseudoColor screen.
     void setDepth(int depth) { depth_ = depth; }
+    // Whether the server also takes connections over TCP, on 127.0.0.1, before start().
+    void setListenTcp(bool tcp) { tcp_ = tcp; }
     // Brings the server and the window manager up; returns an error text, empty on success.
     QString start();
 
@@ -65,6 +67,7 @@ private:
     QProcess windowManager_;
     XServerFiles serverFiles_;
     int depth_ = 24;
+    bool tcp_ = false;
     QString display_;
     QString busAddress_;
 };

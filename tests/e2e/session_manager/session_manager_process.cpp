@@ -18,8 +18,9 @@ QString SessionManagerProcess::start(Mode mode)
     prepareChild(process_);
     process_.setStandardInputFile({}); // prepareChild gave it an empty one; this one takes commands
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const char* modes[] = {"answering", "silent", "mute", "unregistering"};
     process_.start(QStringLiteral(LOOMVANE_E2E_SESSION_MANAGER),
-                   {mode == Mode::Silent ? QStringLiteral("silent") : QStringLiteral("answering")});
+                   {QLatin1String(modes[static_cast<int>(mode)])});
     if (!process_.waitForStarted(10000))
         return QStringLiteral("the session manager did not start: ") + process_.errorString();
     const bool listening = QTest::qWaitFor(

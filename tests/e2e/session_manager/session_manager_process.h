@@ -7,11 +7,12 @@
 
 namespace e2e {
 
-// The tests' own session manager (test_session_manager.cpp) as a child: answering, or silent.
+// The tests' own session manager (test_session_manager.cpp) as a child: answering, or silent at
+// one stage or another.
 class SessionManagerProcess
 {
 public:
-    enum class Mode { Answering, Silent };
+    enum class Mode { Answering, Silent, Mute, Unregistering };
 
     SessionManagerProcess() = default;
     ~SessionManagerProcess();

@@ -4,8 +4,12 @@
 //                                    and, once it has, to die; "die" ends this manager at once,
 //                                    as a crash does (its clients see the connection drop)
 //   test_session_manager silent      listens and never accepts or answers anything
+//   test_session_manager mute        accepts a connection and never answers on it
+//   test_session_manager unregistering  answers the connection's and the protocol's set-up,
+//                                    never a client's registration
 // The first line on standard output is "listening <network id>", the value for SESSION_MANAGER;
-// then one line per event: "connecting" (silent: a client waits in the queue), "registered",
+// then one line per event: "connecting" (silent: a client waits in the queue), "accepted"
+// (mute), "registering" (unregistering: a registration came), "registered",
 // "save-yourself-done", "closed". End of standard input ends it quietly.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
@@ -24,6 +28,7 @@ namespace {
 std::set<SmsConn> clients;
 std::vector<IceConn> connections;
 std::string socketPath;
+std::string mode;
 
 void connectionGone(IceConn ice);
 
@@ -46,6 +51,10 @@ Bool acceptEveryHost(char*)
 
 Status registerClient(SmsConn client, SmPointer, char*)
 {
+    if (mode == "unregistering") {
+        say("registering");
+        return 1; // and no reply, ever
+    }
     char* id = SmsGenerateClientID(client);
     const Status status = SmsRegisterClientReply(client, id);
     std::free(id);
@@ -147,9 +156,9 @@ bool command(const std::string& line)
 
 int main(int argc, char** argv)
 {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "answering" && mode != "silent") {
-        std::fprintf(stderr, "usage: test_session_manager answering|silent\n");
+    mode = argc > 1 ? argv[1] : "";
+    if (mode != "answering" && mode != "silent" && mode != "mute" && mode != "unregistering") {
+        std::fprintf(stderr, "usage: test_session_manager answering|silent|mute|unregistering\n");
         return 2;
     }
     char error[256] = "";
@@ -192,7 +201,8 @@ int main(int argc, char** argv)
             mode == "silent" && waitingSeen ? -1 : IceGetListenConnectionNumber(local);
         std::vector<pollfd> fds = {{STDIN_FILENO, POLLIN, 0}, {listening, POLLIN, 0}};
         for (IceConn ice : connections)
-            fds.push_back({IceConnectionNumber(ice), POLLIN, 0});
+            if (mode != "mute") // its clients' messages wait unread
+                fds.push_back({IceConnectionNumber(ice), POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0)
             continue;
         if (fds[0].revents) {
@@ -214,8 +224,11 @@ int main(int argc, char** argv)
                 waitingSeen = true;
             } else {
                 IceAcceptStatus status;
-                if (IceConn ice = IceAcceptConnection(local, &status))
+                if (IceConn ice = IceAcceptConnection(local, &status)) {
                     connections.push_back(ice);
+                    if (mode == "mute")
+                        say("accepted");
+                }
             }
         }
         const std::vector<IceConn> now = connections;
