@@ -36,7 +36,9 @@ QAccessibleInterface* interfaceOf(QAccessible::Id id)
 
 } // namespace
 
-ChartAccessible::ChartAccessible(TChart* chart) : QAccessibleWidget(chart, QAccessible::Chart)
+ChartAccessible::ChartAccessible(TChart* chart)
+    : QAccessibleWidget(chart, QAccessible::Chart),
+      announcer_([this](const QString& text) { say(text); })
 {
     syncRows();
     // With no bridge listening nothing is sent; the rows are matched again when next asked for.
@@ -252,10 +254,17 @@ QVariant ChartAccessible::minimumValue() const
     return chart().currentGeometry().yRange.min;
 }
 
-QString describeBar(const Bar& bar)
+QString announceBar(const Bar& bar)
 {
-    return QCoreApplication::translate("ChartAccessible", "Bar %1: %2 at %3.")
-        .arg(numberText(bar.x), numberText(bar.y), bar.label);
+    constexpr int Longest = 32;
+    const QString value = numberText(bar.y);
+    const QString number = numberText(bar.x);
+    const QString time = bar.label.section(QLatin1Char(' '), -1);
+    QString text =
+        QCoreApplication::translate("ChartAccessible", "%1, bar %2, %3").arg(value, number, time);
+    if (text.size() > Longest)
+        text = QCoreApplication::translate("ChartAccessible", "%1, bar %2").arg(value, number);
+    return text.left(Longest);
 }
 
 QString describeChart(const TChart& chart)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/accessibility/chart_announcer.h"
 #include "chart/model/bars_change.h"
 #include "chart/model/chart_bar.h"
 
@@ -16,9 +17,10 @@ class TChart;
 
 // What assistive technology hears of a chart: a fixed name, a summary of the bars and the
 // axes, the latest value, and a table with one row per bar of the first series (running
-// number, date-time label, value) under three column headers. Every new bar is announced so a
-// screen reader speaks it wherever the focus is: from Qt 6.8 by its announcement event, before
-// that by a last child, a notice, shown afresh for every new bar.
+// number, date-time label, value) under three column headers. The table follows every bar; what
+// is spoken of them is paced (chart_announcer.h) and said, wherever the focus is in the window,
+// from Qt 6.8 by its announcement event, before that by a last child, a notice, shown afresh for
+// each announcement.
 class ChartAccessible : public QAccessibleWidget,
                         public QAccessibleTableInterface,
                         public QAccessibleValueInterface
@@ -79,6 +81,9 @@ private:
     int rowOfBar(quint64 barKey) const;
     QAccessibleInterface* headerCell(int column) const;
     QString noticeText() const { return notice_; }
+    // Speaks the text politely, by the means this Qt has.
+    void say(const QString& text);
+    bool windowActive() const;
     const TChart& chart() const;
 
     const QList<loomvane::chart::Bar>* bars() const;
@@ -102,11 +107,13 @@ private:
     mutable std::array<QAccessible::Id, ColumnCount> headers_{};
     mutable QAccessible::Id noticeId_ = 0;
     QString notice_;
+    ChartAnnouncer announcer_;
     QMetaObject::Connection edits_;
 };
 
-// "Bar 21: 417 at 2011.03.07 09:05:21."
-QString describeBar(const loomvane::chart::Bar& bar);
+// What is spoken of a new bar, value first and short enough to say in about a second:
+// "417, bar 21, 09:05:21" (the label's last part, its time; at most 32 characters).
+QString announceBar(const loomvane::chart::Bar& bar);
 
 // "No bars." or "20 bars; the latest is 417 at 2011.03.07 09:05:02." followed by the axes'
 // ranges (from the first series).

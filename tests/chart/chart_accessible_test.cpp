@@ -3,9 +3,11 @@
 #include "chart/geometry/chart_geometry.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
+#include "manual_clock.h"
 
 #include <QAccessible>
 #include <QRectF>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace loomvane;
@@ -27,6 +29,14 @@ protected:
     static void SetUpTestSuite() { installChartAccessibility(); }
     ChartAccessibility() { chart.resize(400, 250); }
 
+    // What is said of a bar is said only while the chart's window has the focus.
+    bool toFront()
+    {
+        chart.show();
+        chart.activateWindow();
+        return QTest::qWaitForWindowActive(&chart);
+    }
+
     QAccessibleInterface* face() { return QAccessible::queryAccessibleInterface(&chart); }
     QAccessibleTableInterface* table() { return face()->tableInterface(); }
     QString name(QAccessibleInterface* part) { return part ? part->text(QAccessible::Name) : "-"; }
@@ -39,6 +49,7 @@ protected:
         }
     }
 
+    ManualClock clock; // before the chart, whose announcements keep a timer of it
     TChart chart;
     TBarSeries* series = new TBarSeries(&chart);
 };
@@ -252,13 +263,16 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
 {
     AccessibilityRecorder recorder;
     ASSERT_NE(face(), nullptr) << "as a bridge would, read the chart first";
+    ASSERT_TRUE(toFront());
     addBars(1, QList<int>(20, 50));
+    clock.advance(ChartAnnouncer::Interval); // the last of them, which waited, is said
+    clock.advance(ChartAnnouncer::Interval);
     recorder.take();
 
     // A tick on a full chart: the oldest bar goes, the new one arrives at the end.
     series->removeAt(0);
     addBars(21, {417});
-    const QString notice = QStringLiteral("Bar 21: 417 at 2011.03.07 09:05:21.");
+    const QString notice = QStringLiteral("417, bar 21, 09:05:21");
     QList<Event> expected{
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "1"},
         {QAccessible::ObjectDestroyed, QAccessible::Cell, stamp(1)},
@@ -286,8 +300,9 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
 TEST_F(ChartAccessibility, ABridgeThatHasNotReadTheChartStillHearsTheNotice)
 {
     AccessibilityRecorder recorder;
+    ASSERT_TRUE(toFront());
     addBars(1, {417});
-    const QString notice = QStringLiteral("Bar 1: 417 at 2011.03.07 09:05:01.");
+    const QString notice = QStringLiteral("417, bar 1, 09:05:01");
     const QList<Event> events = recorder.take();
     const Event heard =
         announcementEvent
@@ -300,6 +315,7 @@ TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
 {
     AccessibilityRecorder recorder;
     ASSERT_NE(face(), nullptr);
+    ASSERT_TRUE(toFront());
     addBars(1, {3});
     recorder.take();
     series->clear();
@@ -331,7 +347,7 @@ TEST_F(ChartAccessibility, AnEmptyNoticeStaysHiddenWhileTheChartIsShown)
     if (announcementEvent)
         GTEST_SKIP() << "Qt 6.8 and later announce with an event; the chart has no notice child";
     AccessibilityRecorder recorder; // the notice speaks only while a bridge listens
-    chart.show();
+    ASSERT_TRUE(toFront());
     ASSERT_FALSE(face()->state().invisible);
     const auto notice = [this] {
         QAccessibleInterface* last = face()->child(face()->childCount() - 1);

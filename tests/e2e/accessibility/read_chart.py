@@ -255,6 +255,17 @@ def run(path, qt, workdir):
     return 0
 
 
+def give_focus(window_name, env):
+    """There is no window manager: the X focus is given by hand, as a click would."""
+    subprocess.run(["xdotool", "search", "--sync", "--name", "^%s$" % window_name,
+                    "windowfocus", "--sync"], env=env, check=True, timeout=TIMEOUT,
+                   stdout=subprocess.DEVNULL)
+
+
+def is_active(node):
+    return node.getState().contains(pyatspi.STATE_ACTIVE)
+
+
 def heard(event):
     announcements.append(event.any_data)
 
@@ -266,6 +277,9 @@ def run_checks(announcing):
     if not check(frame is not None, "the program shows a window named Loomvane in AT-SPI"):
         return
     check(role(frame) == pyatspi.ROLE_FRAME, "the window is a frame, not %s" % role_name(frame))
+    # What is said of the bars is said only while the window has the focus.
+    give_focus("Loomvane", os.environ)
+    check(wait_for(lambda: is_active(frame)), "the window is active once it has the focus")
     controls = children(frame)
     shape = [(role_name(c), c.name) for c in controls]
     print("frame children: %s" % shape)
@@ -318,7 +332,8 @@ def run_checks(announcing):
           "the description names the latest bar")
     check(("Across: bars 0 to %d" % (len(rows) - 1)) in description,
           "the description gives the bar axis range")
-    latest = "Bar %s: %s at %s." % (rows[-1][0], rows[-1][2], rows[-1][1])
+    # The newest bar is said within the five seconds the announcements are paced by.
+    latest = "%s, bar %s, %s" % (rows[-1][2], rows[-1][0], rows[-1][1].split()[-1])
     notices = [c for c in children(chart) if role(c) == pyatspi.ROLE_NOTIFICATION]
     if announcing:
         check(not notices, "no notification child where Qt announces: %s" % notices)
@@ -326,9 +341,9 @@ def run_checks(announcing):
               "the latest bar was announced: %s, heard %s" % (latest, announcements))
         print("announced: %s" % announcements)
     else:
-        check(notices and notices[-1].name == latest,
-              "the chart's notice tells of the latest bar: %s"
-              % [n.name for n in notices])
+        check(notices and wait_for(lambda: notices[-1].name == latest),
+              "the chart's notice tells of the latest bar: %s, not %s"
+              % (latest, [n.name for n in notices]))
     check_cell_places(chart)
 
 
