@@ -81,7 +81,7 @@ QString ChartAccessible::text(QAccessible::Text kind) const
     case QAccessible::Description:
         return describeChart(chart());
     case QAccessible::Value: {
-        const QVariant value = currentValue();
+        const QVariant value = latestValue();
         return value.isValid() ? numberText(value.toDouble()) : QString();
     }
     default:
@@ -149,8 +149,9 @@ void* ChartAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableInterface)
         return static_cast<QAccessibleTableInterface*>(this);
-    if (type == QAccessible::ValueInterface)
-        return static_cast<QAccessibleValueInterface*>(this);
+    // Read-only: no value to set and nothing to do (the widget's own would offer focus).
+    if (type == QAccessible::ValueInterface || type == QAccessible::ActionInterface)
+        return nullptr;
     return QAccessibleWidget::interface_cast(type);
 }
 
@@ -232,26 +233,12 @@ int ChartAccessible::rowOfBar(quint64 barKey) const
     return int(barKeys_.indexOf(barKey));
 }
 
-QVariant ChartAccessible::currentValue() const
+QVariant ChartAccessible::latestValue() const
 {
     const QList<Bar>* rows = bars();
     if (!rows || rows->isEmpty())
         return {};
     return rows->back().y;
-}
-
-QVariant ChartAccessible::maximumValue() const
-{
-    if (rowCount() == 0)
-        return {};
-    return chart().currentGeometry().yRange.max;
-}
-
-QVariant ChartAccessible::minimumValue() const
-{
-    if (rowCount() == 0)
-        return {};
-    return chart().currentGeometry().yRange.min;
 }
 
 QString announceBar(const Bar& bar)

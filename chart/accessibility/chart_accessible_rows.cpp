@@ -80,7 +80,6 @@ void ChartAccessible::barsChanged(const BarsChange& change)
     const QList<Bar>* rows = bars();
     const QList<Bar> now = rows ? *rows : QList<Bar>();
     const int count = int(now.size());
-    const QVariant latestBefore = barKeys_.isEmpty() ? QVariant() : QVariant(barKeys_.back());
     QAccessibleTableModelChangeEvent model(widget(), QAccessibleTableModelChangeEvent::ModelReset);
     if (follows(change, now) && change.kind == BarsChange::Inserted) {
         barKeys_.insert(change.index, nextKey_++);
@@ -109,9 +108,6 @@ void ChartAccessible::barsChanged(const BarsChange& change)
         for (int column = 0; column < ColumnCount; ++column)
             send(QAccessibleEvent(cellAt(change.index, column), QAccessible::ObjectCreated));
     send(QAccessibleEvent(widget(), QAccessible::DescriptionChanged));
-    const QVariant latestNow = barKeys_.isEmpty() ? QVariant() : QVariant(barKeys_.back());
-    if (latestNow != latestBefore)
-        send(QAccessibleValueChangeEvent(widget(), currentValue()));
 
     // The table has changed; what is said of it is paced. A bar going says nothing, emptying
     // silences what waits and clears the notice.

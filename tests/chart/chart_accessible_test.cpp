@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <private/qaccessiblebridgeutils_p.h>
 
 using namespace loomvane;
 
@@ -226,15 +227,19 @@ TEST_F(ChartAccessibility, WithNoBridgeListeningTheCellsAreMadeAfreshAfterAChang
     EXPECT_EQ(QAccessible::accessibleInterface(first), nullptr);
 }
 
-TEST_F(ChartAccessibility, ItsValueIsTheLatestBarWithinTheValueAxis)
+// Read-only: nothing to set and nothing to do, so a screen reader offers no Increase or
+// Decrease; the latest value and the axes' ranges are read in the description.
+TEST_F(ChartAccessibility, IsReadOnlyWithItsLatestValueAndRangesInItsDescription)
 {
-    QAccessibleValueInterface* value = face()->valueInterface();
-    ASSERT_NE(value, nullptr);
-    EXPECT_FALSE(value->currentValue().isValid());
     addBars(1, {417, 999, 12});
-    EXPECT_EQ(value->currentValue().toDouble(), 12);
-    EXPECT_EQ(value->minimumValue().toDouble(), 0);
-    EXPECT_EQ(value->maximumValue().toDouble(), 999);
+    EXPECT_EQ(face()->valueInterface(), nullptr);
+    EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(face()), QStringList());
+    EXPECT_EQ(face()->actionInterface(), nullptr);
+    const QString description = face()->text(QAccessible::Description);
+    EXPECT_TRUE(description.contains(QStringLiteral("the latest is 12 at")))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("Up: values 0 to 999")))
+        << description.toStdString();
     EXPECT_EQ(face()->text(QAccessible::Value), QStringLiteral("12"));
 }
 
@@ -284,7 +289,6 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
         {QAccessible::ObjectCreated, QAccessible::Cell, stamp(21)},
         {QAccessible::ObjectCreated, QAccessible::Cell, "417"},
         {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
-        {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", "417"},
     };
     if (announcementEvent) {
         expected << Event{announcement(), QAccessible::Chart, "Bar chart", "polite: " + notice};
@@ -325,7 +329,6 @@ TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "3"},
         {QAccessible::TableModelChanged, QAccessible::Chart, "Bar chart", change(Reset, -1)},
         {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
-        {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", ""},
     };
     // An announcement is not taken back; a notice is hidden.
     if (!announcementEvent) {

@@ -323,9 +323,7 @@ def run_checks(announcing):
           "every row has a value from 0 to 999")
     cell = t.getAccessibleAt(len(rows) - 1, 2)
     check(role(cell) == pyatspi.ROLE_TABLE_CELL, "cells are table cells, not %s" % role_name(cell))
-    value = chart.queryValue()
-    check(value.currentValue == float(rows[-1][2]),
-          "the chart's value %s is the latest bar's %s" % (value.currentValue, rows[-1][2]))
+    check_read_only(chart)
     description = chart.description
     print("description: %s" % description)
     check(("the latest is %s at %s." % (rows[-1][2], rows[-1][1])) in description,
@@ -345,6 +343,18 @@ def run_checks(announcing):
               "the chart's notice tells of the latest bar: %s, not %s"
               % (latest, [n.name for n in notices]))
     check_cell_places(chart)
+
+
+def check_read_only(chart):
+    """A chart is read, not set: no actions (Increase, Decrease) and no value to set."""
+    try:
+        actions = chart.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        names = []
+    check(names == [], "the chart offers no actions: %s" % names)
+    interfaces = chart.get_interfaces()
+    check("Value" not in interfaces, "the chart has no settable value: %s" % interfaces)
 
 
 def extents(node):
