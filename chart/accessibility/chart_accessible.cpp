@@ -267,12 +267,23 @@ QString describeChart(const TChart& chart)
             : QCoreApplication::translate("ChartAccessible", "%1 bars").arg(bars.size());
     const auto [first, last] = std::minmax_element(
         bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });
-    const loomvane::chart::AxisRange values = chart.currentGeometry().yRange;
-    return QCoreApplication::translate(
-               "ChartAccessible", "%1; the latest is %2 at %3. Across: bars %4 to %5, %6 to %7. "
-                                  "Up: values %8 to %9.")
-        .arg(count, numberText(latest.y), latest.label, numberText(first->x), numberText(last->x),
-             first->label, last->label, numberText(values.min), numberText(values.max));
+    const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
+    const loomvane::chart::AxisRange values = geometry.yRange;
+    QString text =
+        QCoreApplication::translate("ChartAccessible",
+                                    "%1; the latest is %2 at %3. Across: bars %4 to %5, %6 to %7. "
+                                    "Up: values %8 to %9.")
+            .arg(count, numberText(latest.y), latest.label, numberText(first->x),
+                 numberText(last->x), first->label, last->label, numberText(values.min),
+                 numberText(values.max));
+    // The value axis' marks are drawn, not exposed one by one: their step and ends are told.
+    if (geometry.yStep > 0 && !geometry.yTicks.isEmpty())
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("ChartAccessible", "The value axis is marked every "
+                                                               "%1, from %2 to %3.")
+                    .arg(numberText(geometry.yStep), numberText(geometry.yTicks.front().value),
+                         numberText(geometry.yTicks.back().value));
+    return text;
 }
 
 void installChartAccessibility()

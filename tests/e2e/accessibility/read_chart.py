@@ -330,6 +330,8 @@ def run_checks(announcing):
           "the description names the latest bar")
     check(("Across: bars 0 to %d" % (len(rows) - 1)) in description,
           "the description gives the bar axis range")
+    check(re.search(r"Up: values 0 to \d+\. The value axis is marked every \d+, from 0 to \d+\.",
+                    description), "the description gives the value axis' range and step")
     # The newest bar is said within the five seconds the announcements are paced by.
     latest = "%s, bar %s, %s" % (rows[-1][2], rows[-1][0], rows[-1][1].split()[-1])
     notices = [c for c in children(chart) if role(c) == pyatspi.ROLE_NOTIFICATION]
@@ -396,6 +398,16 @@ def check_cell_places(chart):
               "row %d's value stands below the headers" % r)
     check(all(rows[r][2][0] + rows[r][2][2] <= rows[r + 1][2][0] for r in range(len(rows) - 1)),
           "the bars stand left to right")
+    # A review by places reads the numbers, and the times, in order: each lies within its bar's
+    # column (the value cell is the bar), so none overlaps the next.
+    for column, what in ((0, "number"), (1, "time")):
+        for r, row in enumerate(rows):
+            bar, cell = row[2], row[column]
+            check(bar[0] <= cell[0] and cell[0] + cell[2] <= bar[0] + bar[2],
+                  "row %d's %s %s lies within its bar's column %s" % (r, what, cell, bar))
+        cells = [row[column] for row in rows]
+        check(all(cells[r][0] + cells[r][2] <= cells[r + 1][0] for r in range(len(cells) - 1)),
+              "the %ss stand apart, left to right: %s" % (what, cells))
 
 
 if __name__ == "__main__":
