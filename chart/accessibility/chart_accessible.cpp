@@ -36,7 +36,9 @@ QAccessibleInterface* interfaceOf(QAccessible::Id id)
 
 } // namespace
 
-ChartAccessible::ChartAccessible(TChart* chart) : QAccessibleWidget(chart, QAccessible::Chart)
+ChartAccessible::ChartAccessible(TChart* chart)
+    : QAccessibleWidget(chart, QAccessible::Chart),
+      announcer_([this](const QString& text) { say(text); })
 {
     syncRows();
     // With no bridge listening nothing is sent; the rows are matched again when next asked for.
@@ -79,7 +81,7 @@ QString ChartAccessible::text(QAccessible::Text kind) const
     case QAccessible::Description:
         return describeChart(chart());
     case QAccessible::Value: {
-        const QVariant value = currentValue();
+        const QVariant value = latestValue();
         return value.isValid() ? numberText(value.toDouble()) : QString();
     }
     default:
@@ -147,8 +149,9 @@ void* ChartAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableInterface)
         return static_cast<QAccessibleTableInterface*>(this);
-    if (type == QAccessible::ValueInterface)
-        return static_cast<QAccessibleValueInterface*>(this);
+    // Read-only: no value to set and nothing to do (the widget's own would offer focus).
+    if (type == QAccessible::ValueInterface || type == QAccessible::ActionInterface)
+        return nullptr;
     return QAccessibleWidget::interface_cast(type);
 }
 
@@ -230,7 +233,7 @@ int ChartAccessible::rowOfBar(quint64 barKey) const
     return int(barKeys_.indexOf(barKey));
 }
 
-QVariant ChartAccessible::currentValue() const
+QVariant ChartAccessible::latestValue() const
 {
     const QList<Bar>* rows = bars();
     if (!rows || rows->isEmpty())
@@ -238,24 +241,17 @@ QVariant ChartAccessible::currentValue() const
     return rows->back().y;
 }
 
-QVariant ChartAccessible::maximumValue() const
+QString announceBar(const Bar& bar)
 {
-    if (rowCount() == 0)
-        return {};
-    return chart().currentGeometry().yRange.max;
-}
-
-QVariant ChartAccessible::minimumValue() const
-{
-    if (rowCount() == 0)
-        return {};
-    return chart().currentGeometry().yRange.min;
-}
-
-QString describeBar(const Bar& bar)
-{
-    return QCoreApplication::translate("ChartAccessible", "Bar %1: %2 at %3.")
-        .arg(numberText(bar.x), numberText(bar.y), bar.label);
+    constexpr int Longest = 32;
+    const QString value = numberText(bar.y);
+    const QString number = numberText(bar.x);
+    const QString time = bar.label.section(QLatin1Char(' '), -1);
+    QString text =
+        QCoreApplication::translate("ChartAccessible", "%1, bar %2, %3").arg(value, number, time);
+    if (text.size() > Longest)
+        text = QCoreApplication::translate("ChartAccessible", "%1, bar %2").arg(value, number);
+    return text.left(Longest);
 }
 
 QString describeChart(const TChart& chart)
@@ -271,12 +267,23 @@ QString describeChart(const TChart& chart)
             : QCoreApplication::translate("ChartAccessible", "%1 bars").arg(bars.size());
     const auto [first, last] = std::minmax_element(
         bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });
-    const loomvane::chart::AxisRange values = chart.currentGeometry().yRange;
-    return QCoreApplication::translate(
-               "ChartAccessible", "%1; the latest is %2 at %3. Across: bars %4 to %5, %6 to %7. "
-                                  "Up: values %8 to %9.")
-        .arg(count, numberText(latest.y), latest.label, numberText(first->x), numberText(last->x),
-             first->label, last->label, numberText(values.min), numberText(values.max));
+    const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
+    const loomvane::chart::AxisRange values = geometry.yRange;
+    QString text =
+        QCoreApplication::translate("ChartAccessible",
+                                    "%1; the latest is %2 at %3. Across: bars %4 to %5, %6 to %7. "
+                                    "Up: values %8 to %9.")
+            .arg(count, numberText(latest.y), latest.label, numberText(first->x),
+                 numberText(last->x), first->label, last->label, numberText(values.min),
+                 numberText(values.max));
+    // The value axis' marks are drawn, not exposed one by one: their step and ends are told.
+    if (geometry.yStep > 0 && !geometry.yTicks.isEmpty())
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("ChartAccessible", "The value axis is marked every "
+                                                               "%1, from %2 to %3.")
+                    .arg(numberText(geometry.yStep), numberText(geometry.yTicks.front().value),
+                         numberText(geometry.yTicks.back().value));
+    return text;
 }
 
 void installChartAccessibility()

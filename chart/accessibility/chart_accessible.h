@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/accessibility/chart_announcer.h"
 #include "chart/model/bars_change.h"
 #include "chart/model/chart_bar.h"
 
@@ -15,13 +16,14 @@ namespace loomvane {
 class TChart;
 
 // What assistive technology hears of a chart: a fixed name, a summary of the bars and the
-// axes, the latest value, and a table with one row per bar of the first series (running
-// number, date-time label, value) under three column headers. Every new bar is announced so a
-// screen reader speaks it wherever the focus is: from Qt 6.8 by its announcement event, before
-// that by a last child, a notice, shown afresh for every new bar.
-class ChartAccessible : public QAccessibleWidget,
-                        public QAccessibleTableInterface,
-                        public QAccessibleValueInterface
+// axes (the latest value and the ranges among them), and a read-only table with one row per bar of
+// the first series (running number, date-time label, value) under three column headers. The table
+// follows every bar; what is spoken of them is paced (chart_announcer.h) and said, wherever the
+// focus is in the window, from Qt 6.8 by its announcement event, before that by a last child, a
+// notice, shown afresh for each announcement. It offers no value or action interface: a value
+// interface would make it a control that screen readers offer Increase and Decrease on, which a
+// chart cannot honour.
+class ChartAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
     static constexpr int ColumnCount = 3;
@@ -59,13 +61,6 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    // Value: the latest bar's value, within the value axis; it cannot be set.
-    QVariant currentValue() const override;
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override;
-    QVariant minimumValue() const override;
-    QVariant minimumStepSize() const override { return {}; }
-
     // Keeps the rows in step with the bars and sends the events that tell of the change; the
     // chart's barsEdited calls it while a bridge listens.
     void barsChanged(const loomvane::chart::BarsChange& change);
@@ -79,9 +74,14 @@ private:
     int rowOfBar(quint64 barKey) const;
     QAccessibleInterface* headerCell(int column) const;
     QString noticeText() const { return notice_; }
+    // Speaks the text politely, by the means this Qt has.
+    void say(const QString& text);
+    bool windowActive() const;
     const TChart& chart() const;
 
     const QList<loomvane::chart::Bar>* bars() const;
+    // The latest bar's value; none without bars.
+    QVariant latestValue() const;
     QAccessibleInterface* noticeCell() const;
     // Gives every bar a fresh key when the rows no longer match the bars.
     void syncRows() const;
@@ -102,11 +102,13 @@ private:
     mutable std::array<QAccessible::Id, ColumnCount> headers_{};
     mutable QAccessible::Id noticeId_ = 0;
     QString notice_;
+    ChartAnnouncer announcer_;
     QMetaObject::Connection edits_;
 };
 
-// "Bar 21: 417 at 2011.03.07 09:05:21."
-QString describeBar(const loomvane::chart::Bar& bar);
+// What is spoken of a new bar, value first and short enough to say in about a second:
+// "417, bar 21, 09:05:21" (the label's last part, its time; at most 32 characters).
+QString announceBar(const loomvane::chart::Bar& bar);
 
 // "No bars." or "20 bars; the latest is 417 at 2011.03.07 09:05:02." followed by the axes'
 // ranges (from the first series).

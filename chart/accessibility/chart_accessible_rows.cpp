@@ -80,7 +80,6 @@ void ChartAccessible::barsChanged(const BarsChange& change)
     const QList<Bar>* rows = bars();
     const QList<Bar> now = rows ? *rows : QList<Bar>();
     const int count = int(now.size());
-    const QVariant latestBefore = barKeys_.isEmpty() ? QVariant() : QVariant(barKeys_.back());
     QAccessibleTableModelChangeEvent model(widget(), QAccessibleTableModelChangeEvent::ModelReset);
     if (follows(change, now) && change.kind == BarsChange::Inserted) {
         barKeys_.insert(change.index, nextKey_++);
@@ -109,34 +108,52 @@ void ChartAccessible::barsChanged(const BarsChange& change)
         for (int column = 0; column < ColumnCount; ++column)
             send(QAccessibleEvent(cellAt(change.index, column), QAccessible::ObjectCreated));
     send(QAccessibleEvent(widget(), QAccessible::DescriptionChanged));
-    const QVariant latestNow = barKeys_.isEmpty() ? QVariant() : QVariant(barKeys_.back());
-    if (latestNow != latestBefore)
-        send(QAccessibleValueChangeEvent(widget(), currentValue()));
 
-    // The notice tells of the bar that arrived; a bar going leaves it, emptying clears it.
+    // The table has changed; what is said of it is paced. A bar going says nothing, emptying
+    // silences what waits and clears the notice.
     if (change.kind == BarsChange::Removed)
         return;
     const bool arrived =
         change.kind == BarsChange::Inserted && change.index >= 0 && change.index < count;
-    const QString notice = arrived ? describeBar(now[change.index]) : QString();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    notice_ = notice;
-    // Polite: spoken once the screen reader is done, never cutting into what it says.
     if (arrived) {
-        QAccessibleAnnouncementEvent announcement(widget(), notice);
-        announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
-        send(announcement);
+        announcer_.offer(announceBar(now[change.index]), windowActive(),
+                         [this] { return windowActive(); });
+        return;
     }
+    announcer_.forget();
+    [[maybe_unused]] const bool hadNotice = !std::exchange(notice_, {}).isEmpty();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (hadNotice) {
+        QAccessibleInterface* noticeFace = noticeCell();
+        send(QAccessibleEvent(noticeFace, QAccessible::NameChanged));
+        send(QAccessibleEvent(noticeFace, QAccessible::ObjectHide));
+    }
+#endif
+}
+
+bool ChartAccessible::windowActive() const
+{
+    return widget()->isActiveWindow();
+}
+
+void ChartAccessible::say(const QString& text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 and later: an announcement event, polite, so it waits for what the screen reader
+    // is saying rather than cutting into it.
+    notice_ = text;
+    QAccessibleAnnouncementEvent announcement(widget(), text);
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    send(announcement);
 #else
-    const bool changed = notice != notice_;
-    notice_ = notice;
+    // Before Qt 6.8 there is no announcement event: the notice child takes the text and is
+    // shown afresh, which a screen reader speaks (AT-SPI has no politeness for it).
+    const bool changed = text != notice_;
+    notice_ = text;
     QAccessibleInterface* noticeFace = noticeCell();
     if (changed)
         send(QAccessibleEvent(noticeFace, QAccessible::NameChanged));
-    if (arrived)
-        send(QAccessibleEvent(noticeFace, QAccessible::ObjectShow));
-    else if (changed)
-        send(QAccessibleEvent(noticeFace, QAccessible::ObjectHide));
+    send(QAccessibleEvent(noticeFace, QAccessible::ObjectShow));
 #endif
 }
 

@@ -17,8 +17,8 @@ QRectF cellPlace(const loomvane::chart::ChartGeometry& geometry, int row, int co
         return {bar.left(), axis, bar.width(), qMax(1.0, label.rect.top() - axis)};
     }
     case 1:
-        if (label.drawn)
-            return label.rect;
+        // Within the bar's column even where the drawn label is wider, so that times never
+        // overlap and a review by places reads them left to right.
         return {bar.left(), label.rect.top(), bar.width(), label.rect.height()};
     case 2:
         if (bar.height() >= 1)

@@ -12,10 +12,10 @@ namespace loomvane {
 class ChartAccessible;
 
 // Where a cell of the bar in that row is drawn, in the chart's pixels, so that a screen reader's
-// review finds each part apart: the value on the bar (at least a pixel high at the axis), the
-// time on the bar's axis label (or, where thinning dropped the label, the label row within the
-// bar's column), the number on the strip under the bar between the axis and the labels. Empty
-// for a row the geometry does not have.
+// review finds each part apart and in order: the value on the bar (at least a pixel high at the
+// axis), the number on the strip under the bar between the axis and the labels, the time on the
+// label row; the number and the time within the bar's column, whatever the width of the drawn
+// label. Empty for a row the geometry does not have.
 QRectF cellPlace(const loomvane::chart::ChartGeometry& geometry, int row, int column);
 // A column header's place: its third of the strip above the plot.
 QRectF headerPlace(const loomvane::chart::ChartGeometry& geometry, int column);

@@ -1,6 +1,7 @@
 #include "framework/application/application.h"
 
 #include "framework/application/application_title.h"
+#include "framework/desktop/accessibility_status.h"
 #include "framework/desktop/desktop_scaling.h"
 #include "framework/desktop/desktop_title.h"
 #include "framework/exceptions/exception_display.h"
@@ -79,6 +80,7 @@ TApplication::TApplication()
     title_ = titleFromFileName(executableFilePath());
     display_ = std::make_unique<ExceptionDisplay>();
     localeWatcher_ = std::make_unique<LocaleWatcher>(QCoreApplication::instance());
+    accessibilityStatus_ = followAccessibilityStatus();
     theApplication = this;
 }
 
@@ -86,6 +88,7 @@ TApplication::~TApplication()
 {
     theApplication = nullptr;
     destroyForms();
+    accessibilityStatus_.reset();
     localeWatcher_.reset();
     display_.reset();
     QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIcon>
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -77,6 +78,7 @@ private:
     QIcon icon_;
     std::unique_ptr<ExceptionDisplay> display_;
     std::unique_ptr<LocaleWatcher> localeWatcher_;
+    std::unique_ptr<QObject> accessibilityStatus_; // null where Qt follows the status itself
     std::vector<std::unique_ptr<TForm>> forms_;
     bool running_ = false;
     bool quitOnLastWindowClosed_ = true;

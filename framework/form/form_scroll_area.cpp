@@ -8,7 +8,6 @@ namespace loomvane {
 
 FormScrollArea::FormScrollArea(QWidget* parent) : QScrollArea(parent)
 {
-    viewport()->installEventFilter(this);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         focusChanges_ =
             connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -55,20 +54,6 @@ bool FormScrollArea::focusNextPrevChild(bool next)
     // QScrollArea would scroll the new focus into view with a wide margin; the focus change
     // itself brings it into view here, as little as needed.
     return QWidget::focusNextPrevChild(next);
-}
-
-bool FormScrollArea::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == viewport() && event->type() == QEvent::Resize)
-        keepFocusInViewLater();
-    return QScrollArea::eventFilter(watched, event);
-}
-
-void FormScrollArea::resizeEvent(QResizeEvent* event)
-{
-    QScrollArea::resizeEvent(event);
-    keepFocusInView();
-    keepFocusInViewLater();
 }
 
 void FormScrollArea::showEvent(QShowEvent* event)

@@ -4,10 +4,12 @@
 
 namespace loomvane {
 
-// The scrolled view of a form's controls. It keeps the focused control wholly in view however
-// the focus came there (Tab, Shift+Tab, a mnemonic, the window opening) and after every change
-// of the view's size, moving the view as little as it must: a control already in view leaves
-// it still. A horizontal wheel, or the wheel with Shift held, scrolls sideways.
+// The scrolled view of a form's controls. It brings the focused control wholly into view when
+// the focus moves (Tab, Shift+Tab, a mnemonic, a click) and when the window appears, moving the
+// view as little as it must: a control already in view leaves it still. A change of the view's
+// size moves nothing (the controls stay where they are; scroll bars come and go), so a window
+// the user resizes keeps still. A horizontal wheel, or the wheel with Shift held, scrolls
+// sideways.
 class FormScrollArea : public QScrollArea
 {
     Q_OBJECT
@@ -21,14 +23,12 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void keepInView(QWidget* control);
-    // The bars' ranges follow a size change only after it; look again once they have.
+    // Once the events already queued (the window's first size among them) are handled.
     void keepFocusInViewLater();
 
     bool pending_ = false;

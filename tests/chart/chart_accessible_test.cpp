@@ -3,10 +3,14 @@
 #include "chart/geometry/chart_geometry.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/t_chart.h"
+#include "manual_clock.h"
+#include "tests/support/row_name.h"
 
 #include <QAccessible>
 #include <QRectF>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <private/qaccessiblebridgeutils_p.h>
 
 using namespace loomvane;
 
@@ -27,8 +31,25 @@ protected:
     static void SetUpTestSuite() { installChartAccessibility(); }
     ChartAccessibility() { chart.resize(400, 250); }
 
+    // What is said of a bar is said only while the chart's window has the focus.
+    bool toFront()
+    {
+        chart.show();
+        chart.activateWindow();
+        return QTest::qWaitForWindowActive(&chart);
+    }
+
     QAccessibleInterface* face() { return QAccessible::queryAccessibleInterface(&chart); }
     QAccessibleTableInterface* table() { return face()->tableInterface(); }
+    // The value axis' marks as drawn (their step depends on the chart's height and font).
+    QString drawnMarks()
+    {
+        const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
+        return QStringLiteral("The value axis is marked every %1, from %2 to %3.")
+            .arg(geometry.yStep)
+            .arg(geometry.yTicks.front().value)
+            .arg(geometry.yTicks.back().value);
+    }
     QString name(QAccessibleInterface* part) { return part ? part->text(QAccessible::Name) : "-"; }
     // Bars numbered from first, a second apart, with the given values.
     void addBars(int first, const QList<int>& values)
@@ -39,6 +60,7 @@ protected:
         }
     }
 
+    ManualClock clock; // before the chart, whose announcements keep a timer of it
     TChart chart;
     TBarSeries* series = new TBarSeries(&chart);
 };
@@ -54,12 +76,14 @@ TEST_F(ChartAccessibility, NamesItselfAndSummarisesTheBarsAndAxes)
     EXPECT_EQ(
         face()->text(QAccessible::Description),
         QStringLiteral("1 bar; the latest is 417 at 2011.03.07 09:05:07. Across: bars 7 to "
-                       "7, 2011.03.07 09:05:07 to 2011.03.07 09:05:07. Up: values 0 to 417."));
+                       "7, 2011.03.07 09:05:07 to 2011.03.07 09:05:07. Up: values 0 to 417. ") +
+            drawnMarks());
     addBars(8, {0, 999});
     EXPECT_EQ(
         face()->text(QAccessible::Description),
         QStringLiteral("3 bars; the latest is 999 at 2011.03.07 09:05:09. Across: bars 7 to "
-                       "9, 2011.03.07 09:05:07 to 2011.03.07 09:05:09. Up: values 0 to 999."));
+                       "9, 2011.03.07 09:05:07 to 2011.03.07 09:05:09. Up: values 0 to 999. ") +
+            drawnMarks());
     series->clear();
     EXPECT_EQ(face()->text(QAccessible::Description), QStringLiteral("No bars."));
 }
@@ -103,7 +127,7 @@ TEST_F(ChartAccessibility, IsATableWithOneRowPerBarUnderColumnHeaders)
 
 // Each cell stands where what it names is drawn, apart from the other two, so that a screen
 // reader's review finds every part of a bar on its own: the value on the bar (a zero one a pixel
-// high at the axis), the time on its axis label, the number between the axis and the labels.
+// high at the axis), the time on the label row, the number between the axis and the labels.
 TEST_F(ChartAccessibility, CellsStandWhereWhatTheyNameIsDrawn)
 {
     chart.resize(700, 250); // wide enough for every label
@@ -120,9 +144,10 @@ TEST_F(ChartAccessibility, CellsStandWhereWhatTheyNameIsDrawn)
         const QRect value = table()->cellAt(row, 2)->rect();
         const QRectF label = global(geometry.xLabels[row].rect);
         ASSERT_TRUE(geometry.xLabels[row].drawn);
-        EXPECT_NEAR(time.left(), label.left(), 1);
-        EXPECT_NEAR(time.width(), label.width(), 1);
+        EXPECT_NEAR(time.left(), bar.left(), 1);
+        EXPECT_NEAR(time.width(), bar.width(), 1);
         EXPECT_NEAR(time.top(), label.top(), 1);
+        EXPECT_NEAR(time.height(), label.height(), 1);
         EXPECT_NEAR(value.left(), bar.left(), 1);
         EXPECT_NEAR(value.width(), bar.width(), 1);
         EXPECT_NEAR(value.bottom() + 1, axis, 1);
@@ -140,30 +165,56 @@ TEST_F(ChartAccessibility, CellsStandWhereWhatTheyNameIsDrawn)
     EXPECT_LT(table()->cellAt(0, 2)->rect().right(), table()->cellAt(1, 2)->rect().left());
 }
 
-// A time whose label thinning dropped stands in the label row, within its bar's column.
-TEST_F(ChartAccessibility, ATimeWithoutItsLabelStandsUnderItsBar)
+struct ChartWidth
 {
-    chart.resize(200, 250);
+    const char* name;
+    int width;
+};
+
+void PrintTo(const ChartWidth& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ChartCellOrder : public ChartAccessibility, public testing::WithParamInterface<ChartWidth>
+{
+};
+
+// Every Time and Number cell lies within its bar's column, whether its label is drawn (and
+// wider than the bar) or thinned away, so no two cells overlap and a review by places reads the
+// times, and the numbers, left to right.
+TEST_P(ChartCellOrder, TimesAndNumbersLieWithinTheirBarsColumnsLeftToRight)
+{
+    chart.resize(GetParam().width, 250);
     addBars(1, QList<int>(20, 500));
     const loomvane::chart::ChartGeometry geometry = chart.currentGeometry();
     const QPointF origin = chart.mapToGlobal(QPoint());
-    const auto global = [&](const QRectF& r) { return r.translated(origin); };
-    int thinned = 0;
+    QRect previous[2];
     for (int row = 0; row < 20; ++row) {
-        const loomvane::chart::XLabel& label = geometry.xLabels[row];
-        if (label.drawn)
-            continue;
-        ++thinned;
+        SCOPED_TRACE(row);
+        const QRectF bar = geometry.bars[row].rect.translated(origin);
+        for (int column : {0, 1}) {
+            const QRect cell = table()->cellAt(row, column)->rect();
+            EXPECT_GE(cell.left(), qFloor(bar.left())) << column;
+            EXPECT_LE(cell.left() + cell.width(), qCeil(bar.right())) << column;
+            if (row > 0) {
+                EXPECT_FALSE(cell.intersects(previous[column])) << column;
+                EXPECT_GT(cell.left(), previous[column].left()) << column;
+            }
+            previous[column] = cell;
+        }
         const QRect time = table()->cellAt(row, 1)->rect();
-        const QRectF bar = global(geometry.bars[row].rect);
-        const QRectF place = global(label.rect);
-        EXPECT_NEAR(time.left(), bar.left(), 1) << row;
-        EXPECT_NEAR(time.width(), bar.width(), 1) << row;
-        EXPECT_NEAR(time.top(), place.top(), 1) << row;
-        EXPECT_NEAR(time.height(), place.height(), 1) << row;
+        const QRectF place = geometry.xLabels[row].rect.translated(origin);
+        EXPECT_NEAR(time.top(), place.top(), 1);
+        EXPECT_NEAR(time.height(), place.height(), 1);
     }
-    EXPECT_GT(thinned, 0) << "the labels were not thinned at this width";
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, ChartCellOrder,
+                         testing::Values(ChartWidth{"ThinnedLabels", 200},
+                                         ChartWidth{"TheWindowsChart", 400},
+                                         ChartWidth{"Wide", 1400}),
+                         loomvane::test::rowName<ChartWidth>);
 
 // The column headers have places of their own: side by side, left to right, above the plot.
 TEST_F(ChartAccessibility, ColumnHeadersStandAboveThePlot)
@@ -215,15 +266,19 @@ TEST_F(ChartAccessibility, WithNoBridgeListeningTheCellsAreMadeAfreshAfterAChang
     EXPECT_EQ(QAccessible::accessibleInterface(first), nullptr);
 }
 
-TEST_F(ChartAccessibility, ItsValueIsTheLatestBarWithinTheValueAxis)
+// Read-only: nothing to set and nothing to do, so a screen reader offers no Increase or
+// Decrease; the latest value and the axes' ranges are read in the description.
+TEST_F(ChartAccessibility, IsReadOnlyWithItsLatestValueAndRangesInItsDescription)
 {
-    QAccessibleValueInterface* value = face()->valueInterface();
-    ASSERT_NE(value, nullptr);
-    EXPECT_FALSE(value->currentValue().isValid());
     addBars(1, {417, 999, 12});
-    EXPECT_EQ(value->currentValue().toDouble(), 12);
-    EXPECT_EQ(value->minimumValue().toDouble(), 0);
-    EXPECT_EQ(value->maximumValue().toDouble(), 999);
+    EXPECT_EQ(face()->valueInterface(), nullptr);
+    EXPECT_EQ(QAccessibleBridgeUtils::effectiveActionNames(face()), QStringList());
+    EXPECT_EQ(face()->actionInterface(), nullptr);
+    const QString description = face()->text(QAccessible::Description);
+    EXPECT_TRUE(description.contains(QStringLiteral("the latest is 12 at")))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("Up: values 0 to 999")))
+        << description.toStdString();
     EXPECT_EQ(face()->text(QAccessible::Value), QStringLiteral("12"));
 }
 
@@ -252,13 +307,16 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
 {
     AccessibilityRecorder recorder;
     ASSERT_NE(face(), nullptr) << "as a bridge would, read the chart first";
+    ASSERT_TRUE(toFront());
     addBars(1, QList<int>(20, 50));
+    clock.advance(ChartAnnouncer::Interval); // the last of them, which waited, is said
+    clock.advance(ChartAnnouncer::Interval);
     recorder.take();
 
     // A tick on a full chart: the oldest bar goes, the new one arrives at the end.
     series->removeAt(0);
     addBars(21, {417});
-    const QString notice = QStringLiteral("Bar 21: 417 at 2011.03.07 09:05:21.");
+    const QString notice = QStringLiteral("417, bar 21, 09:05:21");
     QList<Event> expected{
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "1"},
         {QAccessible::ObjectDestroyed, QAccessible::Cell, stamp(1)},
@@ -270,7 +328,6 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
         {QAccessible::ObjectCreated, QAccessible::Cell, stamp(21)},
         {QAccessible::ObjectCreated, QAccessible::Cell, "417"},
         {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
-        {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", "417"},
     };
     if (announcementEvent) {
         expected << Event{announcement(), QAccessible::Chart, "Bar chart", "polite: " + notice};
@@ -286,8 +343,9 @@ TEST_F(ChartAccessibility, EveryTickSendsTheChangesAndANoticeOfTheNewBar)
 TEST_F(ChartAccessibility, ABridgeThatHasNotReadTheChartStillHearsTheNotice)
 {
     AccessibilityRecorder recorder;
+    ASSERT_TRUE(toFront());
     addBars(1, {417});
-    const QString notice = QStringLiteral("Bar 1: 417 at 2011.03.07 09:05:01.");
+    const QString notice = QStringLiteral("417, bar 1, 09:05:01");
     const QList<Event> events = recorder.take();
     const Event heard =
         announcementEvent
@@ -300,6 +358,7 @@ TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
 {
     AccessibilityRecorder recorder;
     ASSERT_NE(face(), nullptr);
+    ASSERT_TRUE(toFront());
     addBars(1, {3});
     recorder.take();
     series->clear();
@@ -309,7 +368,6 @@ TEST_F(ChartAccessibility, EmptyingTheChartResetsTheTableAndSilencesTheNotice)
         {QAccessible::ObjectDestroyed, QAccessible::Cell, "3"},
         {QAccessible::TableModelChanged, QAccessible::Chart, "Bar chart", change(Reset, -1)},
         {QAccessible::DescriptionChanged, QAccessible::Chart, "Bar chart"},
-        {QAccessible::ValueChanged, QAccessible::Chart, "Bar chart", ""},
     };
     // An announcement is not taken back; a notice is hidden.
     if (!announcementEvent) {
@@ -331,7 +389,7 @@ TEST_F(ChartAccessibility, AnEmptyNoticeStaysHiddenWhileTheChartIsShown)
     if (announcementEvent)
         GTEST_SKIP() << "Qt 6.8 and later announce with an event; the chart has no notice child";
     AccessibilityRecorder recorder; // the notice speaks only while a bridge listens
-    chart.show();
+    ASSERT_TRUE(toFront());
     ASSERT_FALSE(face()->state().invisible);
     const auto notice = [this] {
         QAccessibleInterface* last = face()->child(face()->childCount() - 1);

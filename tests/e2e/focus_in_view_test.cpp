@@ -5,10 +5,10 @@
 // content, taken at the end in a window large enough for all of it.
 #include "e2e_fixture.h"
 #include "tests/support/row_name.h"
+#include "window_pictures.h"
 
 #include <QTest>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 
 namespace e2e {
@@ -34,22 +34,6 @@ std::string describe(QPoint p)
     return std::to_string(p.x()) + "," + std::to_string(p.y());
 }
 
-// Whether the area of a equals the same-sized area of b at bTopLeft, pixel for pixel.
-bool samePixels(const QImage& a, const QRect& area, const QImage& b, QPoint bTopLeft)
-{
-    const QRect inB(bTopLeft, area.size());
-    if (!a.rect().contains(area) || !b.rect().contains(inB))
-        return false;
-    const auto bytes = size_t(area.width()) * sizeof(QRgb);
-    for (int y = 0; y < area.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(area.top() + y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(inB.top() + y));
-        if (std::memcmp(rowA + area.left(), rowB + inB.left(), bytes) != 0)
-            return false;
-    }
-    return true;
-}
-
 // Where the area of the shot is found in the reference; nullopt when nowhere or twice.
 std::optional<QPoint> locate(const QImage& shot, const QRect& area, const QImage& reference)
 {
@@ -67,21 +51,6 @@ std::optional<QPoint> locate(const QImage& shot, const QRect& area, const QImage
 class FocusInViewTest : public LoomvaneDesktop, public ::testing::WithParamInterface<FocusDpi>
 {
 protected:
-    // The next picture of the window that differs from the last one and holds still.
-    std::optional<QImage> nextPicture(const XWindow& window, const std::optional<QImage>& last)
-    {
-        std::optional<QImage> previous;
-        std::optional<QImage> now;
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                previous = now;
-                now = window.screenshot();
-                return now && previous && *now == *previous && (!last || *now != *last);
-            },
-            10000);
-        return settled ? now : std::nullopt;
-    }
-
     // The picture after something that should change it; a failure, and the picture as it is,
     // when it does not.
     std::optional<QImage> changedPicture(const XWindow& window, const std::optional<QImage>& last,

@@ -1,5 +1,6 @@
-// A form too small for its controls keeps the focused one in view, moving the view as little as
-// it must, and its wheel scrolls both ways.
+// A form too small for its controls brings the focused one into view when the focus moves and
+// when it opens, moving the view as little as it must, and keeps still when it is resized; its
+// wheel scrolls both ways.
 #include "events.h"
 #include "framework/form/form.h"
 #include "printers.h"
@@ -113,16 +114,49 @@ TEST_F(FocusedControl, IsInViewAfterEveryTabShiftTabAndMnemonic)
     EXPECT_TRUE(focusedInView(near_));
 }
 
-TEST_F(FocusedControl, IsInViewAfterTheWindowShrinks)
+// Resizing the window moves nothing: the view stays where it was (where the user scrolled it,
+// or at the origin), even where that leaves the focused control partly or wholly out of view;
+// only the scroll bars come and go.
+struct ResizeCase
 {
-    setClientSize(600, 450);
+    friend void PrintTo(const ResizeCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    QSize before;
+    QPoint scrolledTo;
+    QSize after;
+};
+
+class FormResize : public FocusedControl, public testing::WithParamInterface<ResizeCase>
+{
+};
+
+TEST_P(FormResize, LeavesTheViewWhereItWas)
+{
+    const ResizeCase& row = GetParam();
+    setClientSize(row.before.width(), row.before.height());
     middle_->setFocus();
     open();
     ASSERT_TRUE(focusedInView(middle_));
-    ASSERT_EQ(view(), QPoint(0, 0));
-    setClientSize(300, 200);
-    EXPECT_TRUE(focusedInView(middle_));
+    across().setValue(row.scrolledTo.x());
+    down().setValue(row.scrolledTo.y());
+    ASSERT_EQ(view(), row.scrolledTo);
+    setClientSize(row.after.width(), row.after.height());
+    drainEvents();
+    ASSERT_EQ(viewport()->size().boundedTo(row.after), viewport()->size());
+    EXPECT_EQ(view(), row.scrolledTo);
+    EXPECT_TRUE(middle_->hasFocus());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Resizes, FormResize,
+    testing::Values(
+        // The middle button (400,300 75x25) in view, then cut off by the smaller window.
+        ResizeCase{"ShrinkAtTheOrigin", {600, 450}, {0, 0}, {300, 200}},
+        // Its bottom edge just below the view, as the main window's buttons at 540x320.
+        ResizeCase{"ButtonJustCutOff", {600, 450}, {0, 0}, {600, 324}},
+        ResizeCase{"ShrinkWhereTheUserScrolled", {600, 450}, {120, 90}, {400, 300}},
+        ResizeCase{"GrowWhereTheUserScrolled", {400, 300}, {200, 150}, {500, 350}}),
+    test::rowName<ResizeCase>);
 
 TEST_F(FocusedControl, ViewMovesOnlyUntilTheControlIsWhollyInView)
 {
