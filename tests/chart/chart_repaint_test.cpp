@@ -1,12 +1,13 @@
 #include "chart_pictures.h"
 #include "tests/support/row_name.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qplatformbackingstore.h>
 
 using namespace loomvane;
 using namespace loomvane::chart;
@@ -16,13 +17,14 @@ namespace {
 
 const QSize ChartSize(497, 273);
 
-// What the window's backing store holds, that is what the screen was sent.
+// What the window's backing store holds, that is what the screen was sent, in device pixels
+// (a grab of the window would take a logical size of them).
 QImage shown(TChart& chart)
 {
-    return chart.screen()
-        ->grabWindow(chart.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = chart.backingStore()->handle()->toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(chart.devicePixelRatioF());
+    return image;
 }
 
 // One tick of a feed: the series as the feed changes it, bar by bar.
@@ -53,12 +55,14 @@ TEST_P(ShownChart, ShowsTheFreshPictureAfterEveryTick)
     GetParam().fill(*series);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return differingPixels(shown(chart), freshPicture(chart, 1)) == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) == 0;
+    }));
     for (int x = 20; x < 60; ++x) {
         GetParam().tick(*series, x);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return differingPixels(shown(chart), freshPicture(chart, 1)) == 0;
+            return differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) ==
+                   0;
         })) << "tick "
             << x;
     }
