@@ -104,3 +104,70 @@ INSTANTIATE_TEST_SUITE_P(
     test::rowName<Feed>);
 
 } // namespace
+
+namespace {
+
+// The regions of the paints a widget got.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A bar's slot: its place and the gap to its neighbours, as far as half the space between
+// the bars.
+QRect slotOf(const ChartGeometry& g, int index)
+{
+    const double space = g.barWidth / 0.7;
+    const QRectF bar = g.bars[index].rect;
+    return QRectF(bar.center().x() - space / 2, g.bounds.top(), space, g.bounds.height())
+        .toAlignedRect();
+}
+
+// Where the screen holds the whole last picture, a change repaints and sends only what
+// differs from it: a bar that changes height in place, not its neighbours; a change that
+// shows nothing, nothing. The chart is large enough for that to pay at ratio 1 too.
+TEST(ShownChartParts, RepaintsOnlyWhatDiffers)
+{
+    TChart chart;
+    chart.resize(ChartSize * 2);
+    auto* series = new TBarSeries(&chart);
+    for (int x = 0; x < 20; ++x)
+        series->addXY(x, x == 0 ? 999 : 500, QStringLiteral("a"));
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) == 0;
+    }));
+    PaintRecorder recorder(chart);
+
+    // The same bar again: nothing to paint. Then bar 7 grows.
+    series->removeAt(12);
+    series->addXY(12, 500, QStringLiteral("a"));
+    series->removeAt(7);
+    series->addXY(7, 800, QStringLiteral("a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return recorder.paints > 0 &&
+               differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) == 0;
+    }));
+    const ChartGeometry g = chart.currentGeometry();
+    EXPECT_TRUE(slotOf(g, 7).contains(recorder.painted.boundingRect()))
+        << "painted " << recorder.painted.boundingRect().x() << ","
+        << recorder.painted.boundingRect().width() << " slot " << slotOf(g, 7).x() << ","
+        << slotOf(g, 7).width();
+    EXPECT_LT(recorder.painted.boundingRect().height(), g.plot.height() / 2);
+}
+
+} // namespace
