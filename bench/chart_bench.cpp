@@ -2,9 +2,12 @@
 // 20 bars into an image, beside only filling that image, so the ratio shows the drawing's
 // share. A tick: the feed's series work on a full series (remove the oldest, add one).
 
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
+#include "chart/text/measured_texts.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -88,15 +91,14 @@ void BM_Frame20BarsUncached(benchmark::State& state)
 }
 BENCHMARK(BM_Frame20BarsUncached);
 
-// The layout of 20 bars as the chart makes it once per tick, its texts already shaped.
+// The layout of 20 bars as the chart makes it once per tick, its texts already measured.
 void BM_Geometry20Bars(benchmark::State& state)
 {
     FullChart full;
-    const PreparedTexts texts(full.chart.font());
-    const TextMeasure measure(QFontMetricsF(full.chart.font()), texts);
+    const MeasuredTexts texts(full.chart.font());
     for (auto _ : state)
-        benchmark::DoNotOptimize(computeChartGeometry(full.series.bars(), full.series.seriesColor(),
-                                                      FrameSize, measure));
+        benchmark::DoNotOptimize(
+            computeChartGeometry(full.series.bars(), full.series.seriesColor(), FrameSize, texts));
 }
 BENCHMARK(BM_Geometry20Bars);
 

@@ -3,6 +3,8 @@
 // Not a test.
 //   chart_snapshot OUTPUT_DIR
 
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"

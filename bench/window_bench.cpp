@@ -86,15 +86,6 @@ QDateTime tickingClock()
     return now;
 }
 
-class TickingForm : public TForm1
-{
-public:
-    using TForm1::TForm1;
-
-protected:
-    QDateTime now() const override { return tickingClock(); }
-};
-
 // The event loop's work for a tick, to the repaint: the chart asks for its repaint from a call
 // queued by the tick, so the repaint's request is posted one round later.
 void settle()
@@ -180,7 +171,7 @@ int main(int, char** argv)
     initializeUnit1();
     loomvane::Random::instance().setSeed(20110307);
 
-    auto* form = app.createForm<TickingForm>();
+    auto* form = app.createForm<TForm1>(nullptr, tickingClock);
     form->show();
     FloorWindow floor;
     floor.setClock(tickingClock);

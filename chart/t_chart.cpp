@@ -1,10 +1,11 @@
 #include "chart/t_chart.h"
 
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/model/t_chart_settings.h"
 #include "chart/painting/changed_area.h"
 #include "chart/painting/chart_painter.h"
-#include "chart/painting/device_canvas.h"
+#include "chart/pixels/device_canvas.h"
 #include "chart/t_chart_p.h"
 
 #include <QAccessible>
@@ -216,15 +217,15 @@ void TChart::setColor(const QColor& color)
 
 QColor TChart::chartColor() const
 {
-    return color_.isValid() ? color_ : palette().color(QPalette::Base);
+    return chartBackground(color_, palette());
 }
 
 QColor TChart::backWallColor() const
 {
-    return backWall_->color().isValid() ? backWall_->color() : chartColor();
+    return backWallBackground(backWall_->color(), chartColor());
 }
 
-const PreparedTexts& TChart::texts() const
+const MeasuredTexts& TChart::texts() const
 {
     if (!d_->texts_)
         d_->texts_.emplace(unshapedFont(font()), devicePixelRatioF());
@@ -237,34 +238,30 @@ void TChart::forgetRendering()
     d_->geometry_.reset();
     d_->shownBase_.reset();
     d_->shownFrame_.reset();
-    d_->layer_.clear();
-    d_->labels_.clear();
+    d_->yLabels_.clear();
+    d_->xLabels_.clear();
 }
 
 ChartGeometry TChart::currentGeometry() const
 {
     // A hidden widget takes a new size at once but hears of it only when shown.
     if (!d_->geometry_ || d_->geometry_->bounds.size() != QSizeF(size())) {
-        const PreparedTexts& prepared = texts();
-        const TextMeasure measure(QFontMetricsF(prepared.font()), prepared);
+        const MeasuredTexts& measured = texts();
         const TBarSeries* series = drawnSeries();
         d_->geometry_ =
-            series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measure)
-                   : computeChartGeometry({}, QColor(), size(), measure);
+            series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measured)
+                   : computeChartGeometry({}, QColor(), size(), measured);
         ++d_->layoutSerial_;
         // Labels that left with their bars are forgotten; the ones still held stay measured.
         d_->texts_->endRound();
-        d_->labels_.endRound(d_->geometry_->xLabels);
+        d_->xLabels_.endRound(d_->geometry_->xLabels);
     }
     return *d_->geometry_;
 }
 
 ChartColors TChart::currentColors() const
 {
-    ChartColors colors = ChartColors::fromPalette(palette());
-    colors.background = chartColor();
-    colors.backWall = backWallColor();
-    return colors;
+    return ChartColors::fromPalette(palette(), color_, backWall_->color());
 }
 
 void TChart::paintEvent(QPaintEvent* event)
@@ -275,10 +272,10 @@ void TChart::paintEvent(QPaintEvent* event)
     {
         // One canvas for the base and the overlay, so that their fills go in one pass.
         DeviceCanvas canvas(painter);
-        d_->layer_.paint(canvas, geometry, colors, texts().font(), &texts());
+        d_->yLabels_.paintBase(canvas, geometry, colors, texts().font(), &texts());
         paintChartOverlayFills(canvas, geometry, colors);
     }
-    paintChartOverlayTexts(painter, geometry, colors, texts().font(), &texts(), &d_->labels_);
+    paintChartOverlayTexts(painter, geometry, colors, texts().font(), &texts(), &d_->xLabels_);
     // Only a paint into the window's backing store is what the screen shows; render() paints
     // elsewhere.
     QBackingStore* store = window()->backingStore();
@@ -303,7 +300,7 @@ void TChart::changeEvent(QEvent* event)
         break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
-        d_->layer_.clear();
+        d_->yLabels_.clear();
         d_->shownFrame_.reset();
         break;
     default:

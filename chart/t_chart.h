@@ -12,7 +12,7 @@ class QRegion;
 namespace loomvane::chart {
 struct ChartColors;
 struct ChartGeometry;
-class PreparedTexts;
+class MeasuredTexts;
 } // namespace loomvane::chart
 
 namespace loomvane {
@@ -97,7 +97,7 @@ private:
     // The device pixels fewer in `part` than in `whole`.
     qint64 pixelsSaved(const QRect& whole, const QRegion& part) const;
     void announce(const loomvane::chart::BarsChange& change);
-    const loomvane::chart::PreparedTexts& texts() const;
+    const loomvane::chart::MeasuredTexts& texts() const;
     // Drops what was made for the old font, pixel ratio or screen.
     void forgetRendering();
 

@@ -4,9 +4,9 @@
 // (and tests that look at what it keeps).
 
 #include "chart/geometry/chart_geometry.h"
-#include "chart/painting/chart_layer.h"
-#include "chart/painting/kept_labels.h"
-#include "chart/text/prepared_texts.h"
+#include "chart/painting/kept_x_labels.h"
+#include "chart/painting/kept_y_labels.h"
+#include "chart/text/measured_texts.h"
 
 #include <QRect>
 #include <QRegion>
@@ -28,13 +28,14 @@ struct TChartPrivate
 {
     static const TChartPrivate& get(const TChart& chart);
 
-    // The labels shaped in the current font (for measuring and drawing alike), the layout, and
-    // the base of the picture: each made when first needed after what it depends on changed.
-    std::optional<loomvane::chart::PreparedTexts> texts_;
+    // The texts measured in the current font (the Y labels also laid out for drawing), the
+    // layout, and the Y labels' image: each made when first needed after what it depends on
+    // changed.
+    std::optional<loomvane::chart::MeasuredTexts> texts_;
     std::optional<loomvane::chart::ChartGeometry> geometry_;
-    loomvane::chart::ChartLayer layer_;
+    loomvane::chart::KeptYLabels yLabels_;
     // The X labels' pixels, kept while their bars are shown.
-    loomvane::chart::KeptLabels labels_;
+    loomvane::chart::KeptXLabels xLabels_;
     // The base the screen shows (unknown when parts of two show) and the area its overlays
     // may cover; whether a repaint of what changed is on its way.
     std::optional<loomvane::chart::ChartGeometry> shownBase_;

@@ -18,9 +18,9 @@ public:
 
     static Random& instance();
 
-    // Test seam: the state the next draw advances from.
+    // Seeds the generator: the state the next draw advances from.
     void setSeed(std::uint32_t seed) { state_ = seed; }
-    std::uint32_t seed() const { return state_; }
+    std::uint32_t state() const { return state_; }
 
     // The state one draw moves to from `state`; the draw is the top bits of it scaled to n.
     static constexpr std::uint32_t step(std::uint32_t state)

@@ -7,11 +7,16 @@
 #include "runtime/random.h"
 #include "ui/chart_components.h"
 
+#include <utility>
+
 namespace loomvane {
 
-TForm1::TForm1(WithoutLayout, QWidget* parent) : TForm(parent) {}
+TForm1::TForm1(WithoutLayout, QWidget* parent, Clock clock)
+    : TForm(parent), clock_(clock ? std::move(clock) : [] { return SystemClock{}.now(); })
+{
+}
 
-TForm1::TForm1(QWidget* parent) : TForm1(WithoutLayout{}, parent)
+TForm1::TForm1(QWidget* parent, Clock clock) : TForm1(WithoutLayout{}, parent, std::move(clock))
 {
     registerChartComponents();
     readLayoutResource(QStringLiteral(":/ui/unit1.layout"));
@@ -27,21 +32,15 @@ void TForm1::Button2Click(QObject*)
     loomvane::stopFeed(*Timer1);
 }
 
-// The form's clock, as the feed asks for one.
-struct TForm1::Clock
-{
-    const TForm1& form;
-    QDateTime now() const { return form.now(); }
-};
-
-QDateTime TForm1::now() const
-{
-    return SystemClock{}.now();
-}
-
 void TForm1::Timer1Timer(QObject*)
 {
-    loomvane::tickFeed(Counter, *Series1, loomvane::Random::instance(), Clock{*this});
+    // The form's clock, as the feed asks for one.
+    struct FeedClock
+    {
+        const Clock& read;
+        QDateTime now() const { return read(); }
+    };
+    loomvane::tickFeed(Counter, *Series1, loomvane::Random::instance(), FeedClock{clock_});
 }
 
 namespace {

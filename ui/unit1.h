@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QtGlobal>
+#include <functional>
 
 namespace loomvane {
 
@@ -35,28 +36,27 @@ public:
     TLabel* Label1 = nullptr;
     TTimer* Timer1 = nullptr;
 
-    // Builds the window from its compiled-in layout; what the layout cannot give throws.
-    explicit TForm1(QWidget* parent = nullptr);
+    // Where the time a new bar is labelled with comes from.
+    using Clock = std::function<QDateTime()>;
+
+    // Builds the window from its compiled-in layout; what the layout cannot give throws. The
+    // bars are labelled with the clock's time, the system's clock when none is given.
+    explicit TForm1(QWidget* parent = nullptr, Clock clock = {});
     // The fields and handlers with no layout read yet, for reading another into (fuzzing).
     struct WithoutLayout
     {
     };
-    explicit TForm1(WithoutLayout, QWidget* parent = nullptr);
+    explicit TForm1(WithoutLayout, QWidget* parent = nullptr, Clock clock = {});
 
 public slots:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
     void Timer1Timer(QObject* Sender);
 
-protected:
-    // The time a new bar is labelled with: the system's clock.
-    virtual QDateTime now() const;
-
+private:
     // The bars added since the last Start: the form holds it, the feed counts in it.
     qint32 Counter = 0;
-
-private:
-    struct Clock;
+    Clock clock_;
 };
 
 // The unit's one-time set-up (seeds the random generator) and its clean-up; a second

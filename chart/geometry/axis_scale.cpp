@@ -1,6 +1,6 @@
 #include "chart/geometry/axis_scale.h"
 
-#include "chart/geometry/whole_numbers.h"
+#include "chart/geometry/inline_maths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,22 +1,27 @@
 #pragma once
 
 #include "chart/model/chart_bar.h"
-#include "chart/text/text_measure.h"
 
 #include <QColor>
-#include <QFontMetricsF>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
+class QFontMetricsF;
+
 namespace loomvane::chart {
+
+class TextMetrics;
 
 // Inclusive value range of one axis; min == max only on an axis with nothing to show.
 struct AxisRange
 {
     double min = 0;
     double max = 0;
+
+    // Where a value lies between the places of min and max; in the middle when min == max.
+    double place(double value, double atMin, double atMax) const;
 };
 
 // A bar as drawn: its rectangle in widget pixels and its resolved colour.
@@ -74,9 +79,11 @@ struct ChartGeometry
     double yToPixel(double y) const;
 };
 
-// Lays the chart out. A bar whose colour is DefaultBarColor is given seriesColor.
+// Lays the chart out, in the steps below (axes_fit.h, bar_places.h, label_places.h): the X
+// labels measured, the axes fitted to the bars and to them, the bars placed, the labels placed
+// and thinned. A bar whose colour is DefaultBarColor is given seriesColor.
 ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesColor,
-                                   const QSizeF& size, const TextMeasure& text,
+                                   const QSizeF& size, const TextMetrics& text,
                                    const ChartSpacing& spacing = {});
 ChartGeometry computeChartGeometry(const QList<Bar>& bars, const QColor& seriesColor,
                                    const QSizeF& size, const QFontMetricsF& metrics,

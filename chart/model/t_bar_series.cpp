@@ -1,6 +1,6 @@
 #include "chart/model/t_bar_series.h"
 
-#include "chart/model/chart_palette.h"
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_series_settings.h"
 #include "chart/t_chart.h"
 

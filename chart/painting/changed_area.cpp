@@ -1,6 +1,6 @@
 #include "chart/painting/changed_area.h"
 
-#include "chart/geometry/whole_numbers.h"
+#include "chart/geometry/inline_maths.h"
 #include "chart/painting/banded_area.h"
 
 #include <QList>

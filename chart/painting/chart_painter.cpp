@@ -1,23 +1,21 @@
 #include "chart/painting/chart_painter.h"
 
-#include "chart/geometry/whole_numbers.h"
-#include "chart/painting/device_canvas.h"
-#include "chart/painting/device_pixels.h"
-#include "chart/painting/direct_image.h"
+#include "chart/geometry/chart_geometry.h"
+#include "chart/geometry/inline_maths.h"
+#include "chart/model/chart_colors.h"
+#include "chart/painting/kept_x_labels.h"
+#include "chart/pixels/device_canvas.h"
+#include "chart/pixels/device_pixels.h"
+#include "chart/pixels/direct_image.h"
+#include "chart/text/measured_texts.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 namespace loomvane::chart {
 
 namespace {
-
-QColor blend(const QColor& from, const QColor& to, double share)
-{
-    const auto mix = [share](int a, int b) { return int(roundToLong(a + (b - a) * share)); };
-    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
-                  mix(from.blue(), to.blue()));
-}
 
 // The plot's edges on the device grid.
 struct PlotPixels
@@ -121,8 +119,8 @@ class TextCanvas
 {
 public:
     TextCanvas(QPainter& painter, const QFont& font, const QColor& color,
-               const PreparedTexts* prepared)
-        : painter_(painter), prepared_(prepared && prepared->font() == font ? prepared : nullptr)
+               const MeasuredTexts* measured)
+        : painter_(painter), measured_(measured && measured->font() == font ? measured : nullptr)
     {
         painter_.save();
         painter_.setWorldTransform(DevicePixels(painter).logicalSpace(), true);
@@ -140,8 +138,8 @@ public:
     // where the prepared text goes.
     void draw(const QRectF& rect, int flags, const QString& text)
     {
-        if (prepared_)
-            painter_.drawStaticText(rect.topLeft(), prepared_->text(text));
+        if (measured_)
+            painter_.drawStaticText(rect.topLeft(), measured_->text(text));
         else
             painter_.drawText(rect, flags | Qt::TextDontClip, text);
     }
@@ -161,7 +159,7 @@ public:
 
 private:
     QPainter& painter_;
-    const PreparedTexts* prepared_;
+    const MeasuredTexts* measured_;
     QTransform logical_;
     qreal ascent_ = 0;
 };
@@ -181,16 +179,16 @@ QRect labelArea(const QPoint& origin, const QSizeF& box, const DevicePixels& gri
 // were when kept, drawn as text where anything else shows there or the painter's image cannot
 // be written directly. A label drawn on background alone is kept as it came out.
 void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& colors,
-                 const QFont& font, const PreparedTexts* prepared, KeptLabels* kept)
+                 const QFont& font, const MeasuredTexts* measured, KeptXLabels* kept)
 {
     const DevicePixels grid(painter);
     DirectImage direct(painter, grid);
     const LabelLook look{font, colors.text, colors.background,
                          TextResolution::of(painter.device(), grid.scale()), direct.format()};
-    const bool keeps = kept && prepared && prepared->font() == font && !direct.isNull() &&
+    const bool keeps = kept && measured && measured->font() == font && !direct.isNull() &&
                        colors.background.alpha() == 255;
     const QRgb under = colors.background.rgba();
-    TextCanvas text(painter, font, colors.text, prepared);
+    TextCanvas text(painter, font, colors.text, measured);
     for (const XLabel& label : g.xLabels) {
         if (!label.drawn)
             continue;
@@ -223,20 +221,6 @@ void drawXLabels(QPainter& painter, const ChartGeometry& g, const ChartColors& c
 
 } // namespace
 
-ChartColors ChartColors::fromPalette(const QPalette& palette)
-{
-    const QColor base = palette.color(QPalette::Base);
-    const QColor ink = palette.color(QPalette::Text);
-    ChartColors colors;
-    colors.background = base;
-    colors.backWall = base;
-    colors.frame = blend(base, ink, 0.22);
-    colors.grid = blend(base, ink, 0.11);
-    colors.axis = blend(base, ink, 0.55);
-    colors.text = blend(base, ink, 0.80);
-    return colors;
-}
-
 void paintChartBaseFills(QPainter& painter, const ChartGeometry& geometry,
                          const ChartColors& colors)
 {
@@ -253,28 +237,28 @@ void paintChartBaseFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
 
 void paintChartBaseTexts(QPainter& painter, const ChartGeometry& geometry,
                          const ChartColors& colors, const QFont& font,
-                         const PreparedTexts* prepared)
+                         const MeasuredTexts* measured)
 {
-    TextCanvas text(painter, font, colors.text, prepared);
+    TextCanvas text(painter, font, colors.text, measured);
     for (const YTick& tick : geometry.yTicks)
         text.draw(tick.rect, Qt::AlignRight | Qt::AlignVCenter, tick.text);
 }
 
 void paintChartBase(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                    const QFont& font, const PreparedTexts* prepared)
+                    const QFont& font, const MeasuredTexts* measured)
 {
     paintChartBaseFills(painter, geometry, colors);
-    paintChartBaseTexts(painter, geometry, colors, font, prepared);
+    paintChartBaseTexts(painter, geometry, colors, font, measured);
 }
 
 void paintChartOverlay(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                       const QFont& font, const PreparedTexts* prepared, KeptLabels* kept)
+                       const QFont& font, const MeasuredTexts* measured, KeptXLabels* kept)
 {
     {
         DeviceCanvas canvas(painter);
         paintChartOverlayFills(canvas, geometry, colors);
     }
-    paintChartOverlayTexts(painter, geometry, colors, font, prepared, kept);
+    paintChartOverlayTexts(painter, geometry, colors, font, measured, kept);
 }
 
 void paintChartOverlayFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
@@ -287,16 +271,16 @@ void paintChartOverlayFills(DeviceCanvas& canvas, const ChartGeometry& geometry,
 
 void paintChartOverlayTexts(QPainter& painter, const ChartGeometry& geometry,
                             const ChartColors& colors, const QFont& font,
-                            const PreparedTexts* prepared, KeptLabels* kept)
+                            const MeasuredTexts* measured, KeptXLabels* kept)
 {
-    drawXLabels(painter, geometry, colors, font, prepared, kept);
+    drawXLabels(painter, geometry, colors, font, measured, kept);
 }
 
 void paintChart(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                const QFont& font, const PreparedTexts* prepared)
+                const QFont& font, const MeasuredTexts* measured)
 {
-    paintChartBase(painter, geometry, colors, font, prepared);
-    paintChartOverlay(painter, geometry, colors, font, prepared);
+    paintChartBase(painter, geometry, colors, font, measured);
+    paintChartOverlay(painter, geometry, colors, font, measured);
 }
 
 bool sameBase(const ChartGeometry& a, const ChartGeometry& b)

@@ -151,11 +151,6 @@ void TApplication::showException(const QString& message) noexcept
     }
 }
 
-QMessageBox* TApplication::currentMessageBox() const
-{
-    return display_->currentBox();
-}
-
 std::unique_ptr<QApplication> TApplication::releaseQApplication()
 {
     return std::move(ownQApplication_);

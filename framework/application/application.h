@@ -8,7 +8,6 @@
 #include <vector>
 
 class QApplication;
-class QMessageBox;
 
 namespace loomvane {
 
@@ -60,8 +59,6 @@ public:
 
     // Shows an error box with this message, captioned with the title, from the event loop.
     void showException(const QString& message) noexcept;
-    // Test seam: the error box open now, or null.
-    QMessageBox* currentMessageBox() const;
 
     // Hands over the QApplication this object made (null when it made none), so that it
     // outlives the application object.

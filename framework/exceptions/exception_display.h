@@ -31,9 +31,6 @@ public:
     ~ExceptionDisplay() override;
 
     void show(const QString& caption, const QString& message);
-    // The box open now, or null (for tests).
-    QMessageBox* currentBox() const { return box_; }
-    std::size_t waiting() const { return queue_.size(); }
     // Drops the waiting errors and closes the open box (the program is ending).
     void closeAll();
 

@@ -78,15 +78,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // The place and outer size the layout gave, whatever the window manager made of them.
-    QRect designed_;
-
 private:
     void applyGeometry();
     void adjustForFrame();
     void applyFont();
     void applyPalette();
 
+    // The place and outer size the layout gave, whatever the window manager made of them.
+    QRect designed_;
     FormScrollArea* scroll_ = nullptr;
     FormContent* content_ = nullptr;
     TFont* font_ = nullptr;

@@ -193,11 +193,11 @@ TEST(Unit1, SecondInitialisationDoesNotSeedAgain)
     initializeUnit1();
     Random::instance().setSeed(12345);
     initializeUnit1();
-    EXPECT_EQ(Random::instance().seed(), 12345u);
+    EXPECT_EQ(Random::instance().state(), 12345u);
     finalizeUnit1();
     finalizeUnit1();
     initializeUnit1();
-    EXPECT_NE(Random::instance().seed(), 12345u) << "after the clean-up it seeds again";
+    EXPECT_NE(Random::instance().state(), 12345u) << "after the clean-up it seeds again";
     finalizeUnit1();
 }
 

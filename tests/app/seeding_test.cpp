@@ -36,11 +36,11 @@ TEST(StartUp, SeedsTheGeneratorOnceFromTheClock)
     readBefore = monotonicNanoseconds();
     const int code = runProgram({[&](TApplication& app) {
         readAfter = monotonicNanoseconds();
-        atForm = Random::instance().seed();
+        atForm = Random::instance().state();
         TForm1* form = app.createForm<TForm1>();
-        afterForm = Random::instance().seed();
+        afterForm = Random::instance().state();
         QTimer::singleShot(0, form, [&, form] {
-            inTheLoop = Random::instance().seed();
+            inTheLoop = Random::instance().state();
             form->close();
         });
     }});

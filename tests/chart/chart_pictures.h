@@ -1,9 +1,11 @@
 #pragma once
 
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
-#include "chart/text/prepared_texts.h"
+#include "chart/text/measured_texts.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -42,13 +44,11 @@ inline QImage cachedPicture(TChart& chart, qreal ratio)
 inline QImage freshPicture(const TChart& chart, qreal ratio)
 {
     QImage image = blankImage(chart.size(), ratio);
-    const QFontMetricsF metrics(chart.font());
-    const PreparedTexts texts(chart.font(), ratio);
-    const TextMeasure measure(metrics, texts);
+    const MeasuredTexts texts(chart.font(), ratio);
     const TBarSeries* series = chart.seriesList().value(0);
     const ChartGeometry geometry =
-        series ? computeChartGeometry(series->bars(), series->seriesColor(), chart.size(), measure)
-               : computeChartGeometry({}, QColor(), chart.size(), measure);
+        series ? computeChartGeometry(series->bars(), series->seriesColor(), chart.size(), texts)
+               : computeChartGeometry({}, QColor(), chart.size(), texts);
     QPainter painter(&image);
     paintChart(painter, geometry, chart.currentColors(), chart.font(), &texts);
     return image;

@@ -1,3 +1,5 @@
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
@@ -5,6 +7,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 

@@ -1,10 +1,13 @@
 // The horizontal axis's tick marks, sampled on a painted chart: they stand at drawn labels only.
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/chart_colors.h"
 #include "chart/painting/chart_painter.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <cmath>
 #include <gtest/gtest.h>
 

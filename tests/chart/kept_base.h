@@ -101,8 +101,8 @@ inline std::optional<qint64> keptBase(TChart& chart, qreal ratio)
     return recorder.lastImageKey();
 }
 
-// How many texts the chart keeps shaped.
-inline qsizetype preparedTextCount(const TChart& chart)
+// How many texts the chart keeps measured.
+inline qsizetype measuredTextCount(const TChart& chart)
 {
     const auto& texts = TChartPrivate::get(chart).texts_;
     return texts ? texts->size() : 0;

@@ -1,5 +1,5 @@
-#include "chart/painting/device_canvas.h"
-#include "chart/painting/painter_image.h"
+#include "chart/pixels/device_canvas.h"
+#include "chart/pixels/painter_image.h"
 
 #include <QBackingStore>
 #include <QPicture>

@@ -28,23 +28,17 @@ void PrintTo(const ClockStep& step, std::ostream* out)
     *out << step.name;
 }
 
-// The main window with a clock the test sets.
-class SetClockForm : public test::ObservedForm1
-{
-public:
-    using ObservedForm1::ObservedForm1;
-    std::function<QDateTime()> clock;
-
-protected:
-    QDateTime now() const override { return clock ? clock() : TForm1::now(); }
-};
-
+// The main window with a clock the test sets; the system's clock until it does.
 class SetClock : public MainWindow
 {
 protected:
-    test::ObservedForm1* makeForm() override { return clockForm = app->createForm<SetClockForm>(); }
+    test::ObservedForm1* makeForm() override
+    {
+        return app->createForm<test::ObservedForm1>(
+            nullptr, [this] { return clock ? clock() : SystemClock{}.now(); });
+    }
 
-    SetClockForm* clockForm = nullptr;
+    std::function<QDateTime()> clock;
 };
 
 class ClockSteps : public SetClock, public ::testing::WithParamInterface<ClockStep>
@@ -77,7 +71,7 @@ protected:
 // order they were added even when their times run backwards.
 TEST_P(ClockSteps, LabelsFollowTheClockAndXKeepsCounting)
 {
-    clockForm->clock = [this] { return now; };
+    clock = [this] { return now; };
     start();
     const QStringList early = tickFrom(GetParam().before, 12);
     const QStringList late = tickFrom(GetParam().after, 12);
@@ -116,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SetClock, AStoppedClockStillGivesEveryTickItsBar)
 {
     const QDateTime frozen = local(2011, 3, 7, 9, 5, 2);
-    clockForm->clock = [&] { return frozen; };
+    clock = [&] { return frozen; };
     start();
     ticks(25);
     EXPECT_EQ(xs(), heldAfter(25));

@@ -1,4 +1,5 @@
 #include "tests/faults/main_window_with_failing_adds.h"
+#include "tests/support/error_box.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,7 +28,7 @@ TEST_F(MainWindowWithFailingAdds, ADifferentErrorWaitsForTheOpenBox)
     test::starved(form->Timer1).failNextStart();
     start(); // fails: no timer left
     QCoreApplication::processEvents();
-    EXPECT_EQ(app->currentMessageBox(), first) << "the open box stays as it is";
+    EXPECT_EQ(loomvane::test::openErrorBox(), first) << "the open box stays as it is";
     EXPECT_EQ(first->text(), QStringLiteral("Out of memory."));
     EXPECT_EQ(form->Series1->count(), 0);
 

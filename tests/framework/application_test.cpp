@@ -5,6 +5,7 @@
 #include "printers.h"
 #include "runtime/format_settings.h"
 #include "test_components.h"
+#include "tests/support/error_box.h"
 #include "tests/support/starved_timer.h"
 
 #include <QAbstractButton>
@@ -60,7 +61,7 @@ protected:
     void TearDown() override
     {
         // Leave no box behind for the next test.
-        if (QMessageBox* box = app.currentMessageBox())
+        if (QMessageBox* box = loomvane::test::openErrorBox())
             box->done(QMessageBox::Ok);
     }
 
@@ -73,16 +74,18 @@ protected:
 
     QMessageBox* waitForBox()
     {
-        if (!QTest::qWaitFor(
-                [&] { return app.currentMessageBox() && app.currentMessageBox()->isVisible(); }))
+        if (!QTest::qWaitFor([&] {
+                return loomvane::test::openErrorBox() &&
+                       loomvane::test::openErrorBox()->isVisible();
+            }))
             return nullptr;
-        return app.currentMessageBox();
+        return loomvane::test::openErrorBox();
     }
 
     void closeBox(QMessageBox* box)
     {
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app.currentMessageBox() != box; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loomvane::test::openErrorBox() != box; }));
     }
 
     void throwIn(const QString& handler, std::function<void()> thrower)
@@ -162,7 +165,7 @@ TEST_F(Application, EAbortShowsNothing)
     EXPECT_EQ(box->text(), QStringLiteral("second."));
     closeBox(box);
     test::drainEvents();
-    EXPECT_EQ(app.currentMessageBox(), nullptr);
+    EXPECT_EQ(loomvane::test::openErrorBox(), nullptr);
 }
 
 TEST_F(Application, ExceptionInATickShowsAStopBoxWhileTheTimerGoesOn)
@@ -182,7 +185,7 @@ TEST_F(Application, ExceptionInATickShowsAStopBoxWhileTheTimerGoesOn)
     const qsizetype ticks = form->calls.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->calls.size() >= ticks + 5; }));
     // Each of those ticks failed the same way; they did not pile up boxes.
-    EXPECT_EQ(app.currentMessageBox(), box);
+    EXPECT_EQ(loomvane::test::openErrorBox(), box);
     form->Timer1->setEnabled(false);
     closeBox(box);
 }
@@ -279,7 +282,7 @@ TEST_F(Application, SecondErrorWaitsForTheFirstBoxAndRepeatsAreDropped)
     EXPECT_EQ(second->text(), QStringLiteral("second."));
     closeBox(second);
     test::drainEvents();
-    EXPECT_EQ(app.currentMessageBox(), nullptr);
+    EXPECT_EQ(loomvane::test::openErrorBox(), nullptr);
 }
 
 TEST_F(Application, LocaleChangeReadsTheFormatSettingsAgain)

@@ -49,7 +49,8 @@ TEST_F(Form, OpensAtItsDesignedPlaceWithItsDesignedOuterSize)
     showAndWait();
     // The offscreen platform draws no frame, so the outer size is the client size.
     EXPECT_EQ(form.frameGeometry(), QRect(192, 168, 522, 362));
-    EXPECT_EQ(form.designedGeometry(), QRect(192, 168, 522, 362));
+    EXPECT_EQ(QRect(form.left(), form.top(), form.outerWidth(), form.outerHeight()),
+              QRect(192, 168, 522, 362));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Loomvane"));
 }
 

@@ -1,6 +1,7 @@
 #include "framework/application/application.h"
 #include "framework/exceptions/exceptions.h"
 #include "printers.h"
+#include "tests/support/error_box.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -40,8 +41,8 @@ TEST(OwnedApplication, LastNetShowsWhatEscapesEventDelivery)
     TApplication app;
     ThrowingObject object;
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app.currentMessageBox() != nullptr; }));
-    EXPECT_EQ(app.currentMessageBox()->text(), QStringLiteral("thrown in event delivery."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loomvane::test::openErrorBox() != nullptr; }));
+    EXPECT_EQ(loomvane::test::openErrorBox()->text(), QStringLiteral("thrown in event delivery."));
 }
 
 TEST(OwnedApplication, GoesWithItsQtApplication)

@@ -24,9 +24,9 @@ TEST(Random, EveryDrawAdvancesTheState)
     Random random;
     random.setSeed(42);
     random.next(1000);
-    EXPECT_EQ(random.seed(), Random::step(42));
+    EXPECT_EQ(random.state(), Random::step(42));
     random.next(0);
-    EXPECT_EQ(random.seed(), Random::step(Random::step(42)));
+    EXPECT_EQ(random.state(), Random::step(Random::step(42)));
 }
 
 TEST(Random, SameSeedSameSequenceDifferentSeedDifferentSequence)
@@ -71,9 +71,9 @@ TEST(RandomSeed, FallsBackToMillisecondsSinceBoot)
 TEST(RandomSeed, TwoSeedingsMomentsApartDiffer)
 {
     Random::randomize();
-    const std::uint32_t first = Random::instance().seed();
+    const std::uint32_t first = Random::instance().state();
     Random::randomize();
-    EXPECT_NE(Random::instance().seed(), first);
+    EXPECT_NE(Random::instance().state(), first);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "framework/application/application.h"
 #include "resident_memory.h"
 #include "runtime/format_settings.h"
+#include "tests/support/error_box.h"
 #include "tests/support/observed_form1.h"
 #include "tests/support/timer_state.h"
 
@@ -229,7 +230,7 @@ TEST(Soak, TheFeedKeepsItsInvariantsAndItsMemoryThroughTheWholeRun)
         // The timer is off: the window repaints and whatever is posted is handled, and no
         // tick of the timer's own can slip in.
         QCoreApplication::processEvents();
-        if (QMessageBox* box = app->currentMessageBox())
+        if (QMessageBox* box = loomvane::test::openErrorBox())
             FAIL() << "cycle " << cycle << ": an error box: " << box->text().toStdString();
         if (cycle + 1 == warmUpCycles)
             warm = residentBytes();

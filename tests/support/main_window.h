@@ -4,6 +4,7 @@
 #include "framework/application/application.h"
 #include "runtime/clock.h"
 #include "runtime/format_settings.h"
+#include "tests/support/error_box.h"
 #include "tests/support/observed_form1.h"
 #include "tests/support/starved_timer.h"
 
@@ -38,7 +39,7 @@ protected:
         // Boxes left open (or waiting) by a failed check must not reach the next test.
         for (int i = 0; i < 100; ++i) {
             QCoreApplication::processEvents();
-            QMessageBox* box = app->currentMessageBox();
+            QMessageBox* box = loomvane::test::openErrorBox();
             if (!box)
                 break;
             box->button(QMessageBox::Ok)->click();
@@ -81,8 +82,8 @@ protected:
     // The error box once it is open, or null when none opened in time.
     QMessageBox* waitForBox()
     {
-        return QTest::qWaitFor([&] { return app->currentMessageBox() != nullptr; })
-                   ? app->currentMessageBox()
+        return QTest::qWaitFor([&] { return loomvane::test::openErrorBox() != nullptr; })
+                   ? loomvane::test::openErrorBox()
                    : nullptr;
     }
 
@@ -92,7 +93,8 @@ protected:
         ASSERT_NE(box, nullptr);
         QPointer<QMessageBox> guard(box);
         box->button(QMessageBox::Ok)->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->currentMessageBox() != guard.data(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return loomvane::test::openErrorBox() != guard.data(); }));
     }
 
     // Handles events until no error box shows up (nor is waiting to).
@@ -100,7 +102,7 @@ protected:
     {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        return app->currentMessageBox() == nullptr;
+        return loomvane::test::openErrorBox() == nullptr;
     }
 
     test::StarvedTimers starvedTimers; // before the form: its Timer1 can be made to fail to start

@@ -2,20 +2,17 @@
 
 #include "ui/unit1.h"
 
-#include <QRect>
 #include <QtGlobal>
 
 namespace loomvane::test {
 
-// The main window with what only a test looks at: the bars counted since Start, and the place
-// and outer size its layout gave.
+// The main window with what only a test looks at: the bars counted since Start.
 class ObservedForm1 : public TForm1
 {
 public:
     using TForm1::TForm1;
 
-    qint32 counter() const { return Counter; }
-    QRect designedGeometry() const { return designed_; }
+    qint32 counter() const;
 };
 
 } // namespace loomvane::test

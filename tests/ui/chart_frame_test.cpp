@@ -1,3 +1,5 @@
+#include "chart/geometry/chart_geometry.h"
+#include "chart/model/chart_colors.h"
 #include "chart/painting/chart_painter.h"
 #include "chart/t_chart.h"
 #include "tests/support/main_window.h"

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Layout, ComponentPlace,
 TEST_F(MainWindow, LayoutFillsEveryFieldWithItsSettings)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Loomvane"));
-    EXPECT_EQ(form->designedGeometry(), QRect(192, 168, 522, 362));
+    EXPECT_EQ(QRect(form->left(), form->top(), form->outerWidth(), form->outerHeight()),
+              QRect(192, 168, 522, 362));
     EXPECT_EQ(form->Button1->text(), QStringLiteral("Start"));
     EXPECT_EQ(form->Button2->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(form->Label1->text().startsWith(QStringLiteral("by ")));

@@ -1,5 +1,5 @@
 // The inline rounding and powers of ten give what the maths library gives.
-#include "chart/geometry/whole_numbers.h"
+#include "chart/geometry/inline_maths.h"
 #include "tests/support/row_name.h"
 
 #include <cmath>

@@ -64,7 +64,7 @@ TEST_P(KeptPicture, StraightWritesEqualThePaintersFills)
     {
         QPainter painter(&painted);
         painter.setClipRect(QRect(QPoint(0, 0), ChartSize));
-        const PreparedTexts texts(chart.font(), ratio);
+        const MeasuredTexts texts(chart.font(), ratio);
         paintChart(painter, chart.currentGeometry(), chart.currentColors(), chart.font(), &texts);
     }
     EXPECT_EQ(differingPixels(straight, painted), 0);
@@ -189,30 +189,30 @@ INSTANTIATE_TEST_SUITE_P(
                1, true, allZero}),
     test::rowName<Change>);
 
-// The texts kept shaped are the ones held: a long feed leaves the cache at the size of what is
-// shown, and a label held across ticks is not shaped again.
-TEST(PreparedLabels, KeepWhatIsHeldAndForgetWhatLeft)
+// The texts kept measured are the ones held: a long feed leaves the cache at the size of what is
+// shown, and a label held across ticks is not measured again.
+TEST(MeasuredTexts, KeepWhatIsHeldAndForgetWhatLeft)
 {
     TChart chart;
     chart.resize(ChartSize);
     auto* series = new TBarSeries(&chart);
     fillLikeTheFeed(*series, 3);
     (void)chart.currentGeometry();
-    const qsizetype held = preparedTextCount(chart);
+    const qsizetype held = measuredTextCount(chart);
     for (int x = 20; x < 1020; ++x) {
         series->removeAt(0);
         fillLikeTheFeed(*series, 3, 1, x);
         (void)chart.currentGeometry();
     }
     // The 20 labels and the Y axis numbers; the axis may show a few numbers more or fewer.
-    EXPECT_LE(preparedTextCount(chart), held + 10);
-    EXPECT_GE(preparedTextCount(chart), 20);
+    EXPECT_LE(measuredTextCount(chart), held + 10);
+    EXPECT_GE(measuredTextCount(chart), 20);
 }
 
-TEST(PreparedLabels, MeasureAsTheFontMetricsDo)
+TEST(MeasuredTexts, MeasureAsTheFontMetricsDo)
 {
     const QFont font = QApplication::font();
-    const PreparedTexts texts(font);
+    const MeasuredTexts texts(font);
     const QFontMetricsF metrics(font);
     for (const QString& text : {QStringLiteral("2011.03.07 09:05:02"), QStringLiteral("1,000"),
                                 QStringLiteral("0"), QStringLiteral("999.5")})

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "chart/geometry/chart_geometry.h"
 #include "chart/painting/text_resolution.h"
 #include "chart/text/text_cache.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <vector>
 
 namespace loomvane::chart {
+
+struct XLabel;
 
 // What a label's pixels depend on besides its text.
 struct LabelLook
@@ -37,7 +39,7 @@ struct LabelPixels
 // only its place, and drawing its glyphs afresh is a large share of a frame. Kept per look, as a
 // window's repaint and a render into an image of another format take turns; per round, what
 // was not used is forgotten, and a look with it.
-class KeptLabels
+class KeptXLabels
 {
 public:
     // The pixels kept for a text in that look; null when there are none yet.

@@ -1,4 +1,4 @@
-#include "chart/painting/kept_labels.h"
+#include "chart/painting/kept_x_labels.h"
 #include "chart/t_chart_p.h"
 #include "chart_pictures.h"
 #include "tests/support/row_name.h"
@@ -39,15 +39,14 @@ int drawnLabels(const ChartGeometry& geometry)
 
 // One frame of the chart, its X labels copied from `kept` when given, else drawn as text.
 QImage frame(const TChart& chart, const ChartColors& colors, const QFont& font, qreal ratio,
-             KeptLabels* kept, bool clipped = false,
+             KeptXLabels* kept, bool clipped = false,
              QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
     QImage image = blankImage(chart.size(), ratio).convertToFormat(format);
-    const PreparedTexts texts(font, ratio);
-    const TextMeasure measure(QFontMetricsF(font), texts);
+    const MeasuredTexts texts(font, ratio);
     const TBarSeries* series = chart.seriesList().value(0);
     const ChartGeometry geometry =
-        computeChartGeometry(series->bars(), series->seriesColor(), chart.size(), measure);
+        computeChartGeometry(series->bars(), series->seriesColor(), chart.size(), texts);
     QPainter painter(&image);
     if (clipped)
         painter.setClipRect(QRect(QPoint(0, 0), chart.size()));
@@ -70,7 +69,7 @@ TEST_P(KeptLabelFrame, EqualsTheLabelsDrawnAsText)
     auto* series = new TBarSeries(&chart);
     fillLikeTheFeed(*series, 11, row.bars);
     const ChartColors colors = chart.currentColors();
-    KeptLabels kept;
+    KeptXLabels kept;
     for (int x = row.bars; x < row.bars + 8; ++x) {
         (void)frame(chart, colors, chart.font(), row.ratio, &kept, row.clipped);
         series->removeAt(0);
@@ -130,7 +129,7 @@ TEST_P(KeptLabelLook, ANewLookDrawsTheLabelsAgain)
     fillLikeTheFeed(*new TBarSeries(&chart), 4);
     ChartColors colors = chart.currentColors();
     QFont font = chart.font();
-    KeptLabels kept;
+    KeptXLabels kept;
     const QImage before = frame(chart, colors, font, 1, &kept);
     GetParam().change(colors, font);
     const qreal ratio = GetParam().ratioAfter;
@@ -163,7 +162,7 @@ TEST(KeptLabelFormats, PixelsKeptInOneOpaqueFormatServeTheOther)
     fillLikeTheFeed(*new TBarSeries(&chart), 4, 20);
     const ChartColors colors = chart.currentColors();
     for (const qreal ratio : {1.0, 1.5}) {
-        KeptLabels kept;
+        KeptXLabels kept;
         (void)frame(chart, colors, chart.font(), ratio, &kept, false, QImage::Format_RGB32);
         const qint64 before = kept.copies();
         const QImage copied = frame(chart, colors, chart.font(), ratio, &kept);
@@ -181,7 +180,7 @@ TEST(ChartKeptLabels, KeepsWhatIsShownAndForgetsWhatLeft)
     chart.resize(497, 273);
     auto* series = new TBarSeries(&chart);
     fillLikeTheFeed(*series, 9);
-    const KeptLabels& kept = TChartPrivate::get(chart).labels_;
+    const KeptXLabels& kept = TChartPrivate::get(chart).xLabels_;
     for (int x = 20; x < 60; ++x) {
         (void)cachedPicture(chart, 1);
         series->removeAt(0);

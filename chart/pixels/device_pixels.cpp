@@ -1,7 +1,8 @@
-#include "chart/painting/device_pixels.h"
+#include "chart/pixels/device_pixels.h"
 
-#include "chart/geometry/whole_numbers.h"
+#include "chart/geometry/inline_maths.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +18,7 @@ DevicePixels::DevicePixels(const QPainter& painter)
     scale_ = device.m11();
     line_ = std::max(1, int(roundToLong(scale_)));
     // The painter's origin lands on a whole device pixel, so that what is drawn here and what is
-    // drawn into a layer blitted here fall on the same pixels.
+    // drawn into an image blitted here fall on the same pixels.
     const QTransform origin =
         QTransform::fromTranslate(roundHalfAway(device.dx()), roundHalfAway(device.dy()));
     const QTransform back = device.inverted();

@@ -1,15 +1,59 @@
-#include "chart/model/chart_palette.h"
+#include "chart/model/chart_colors.h"
 
+#include "chart/model/chart_bar.h"
+
+#include <QPalette>
 #include <algorithm>
 
 namespace loomvane::chart {
 
 namespace {
+
 bool sameColor(const QColor& a, const QColor& b)
 {
     return a.isValid() && b.isValid() && a.rgb() == b.rgb();
 }
+
+QColor blend(const QColor& from, const QColor& to, double share)
+{
+    // The mix of two channels is never negative, so adding a half and cutting rounds it half
+    // up, with no call into libm (see geometry/inline_maths.h).
+    const auto mix = [share](int a, int b) { return int(a + (b - a) * share + 0.5); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                  mix(from.blue(), to.blue()));
+}
+
 } // namespace
+
+ChartColors ChartColors::fromPalette(const QPalette& palette, const QColor& chartColor,
+                                     const QColor& backWallColor)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor ink = palette.color(QPalette::Text);
+    ChartColors colors;
+    colors.background = chartBackground(chartColor, palette);
+    colors.backWall = backWallBackground(backWallColor, colors.background);
+    colors.frame = blend(base, ink, 0.22);
+    colors.grid = blend(base, ink, 0.11);
+    colors.axis = blend(base, ink, 0.55);
+    colors.text = blend(base, ink, 0.80);
+    return colors;
+}
+
+QColor chartBackground(const QColor& chartColor, const QPalette& palette)
+{
+    return chartColor.isValid() ? chartColor : palette.color(QPalette::Base);
+}
+
+QColor backWallBackground(const QColor& backWallColor, const QColor& chartBackground)
+{
+    return backWallColor.isValid() ? backWallColor : chartBackground;
+}
+
+QColor barColor(quint32 color, const QColor& seriesColor)
+{
+    return color == DefaultBarColor ? seriesColor : QColor::fromRgb(color & 0xFFFFFFu);
+}
 
 const QList<QColor>& seriesPalette()
 {

@@ -1,9 +1,10 @@
-#include "chart/model/chart_palette.h"
+#include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/model/t_chart_settings.h"
 #include "chart/t_chart.h"
 #include "tests/support/row_name.h"
 
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace loomvane;
@@ -65,6 +66,76 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"all_taken_goes_round", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, -1, 0},
         PickCase{"all_taken_still_not_the_charts", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, -1, 1}),
     test::rowName<PickCase>);
+
+struct BackgroundCase
+{
+    const char* name;
+    QColor chart;    // the chart's own colour; invalid follows the theme
+    QColor backWall; // the back wall's own; invalid follows the chart
+    QColor background;
+    QColor behindPlot;
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Backgrounds : public testing::TestWithParam<BackgroundCase>
+{
+};
+
+// Over a theme whose document background is pale yellow.
+TEST_P(Backgrounds, FallBackFromTheBackWallToTheChartToTheTheme)
+{
+    const BackgroundCase& c = GetParam();
+    QPalette theme;
+    theme.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE0));
+    const ChartColors colors = ChartColors::fromPalette(theme, c.chart, c.backWall);
+    EXPECT_EQ(colors.background, c.background);
+    EXPECT_EQ(colors.backWall, c.behindPlot);
+    EXPECT_EQ(chartBackground(c.chart, theme), c.background);
+    EXPECT_EQ(backWallBackground(c.backWall, chartBackground(c.chart, theme)), c.behindPlot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Backgrounds,
+    testing::Values(
+        BackgroundCase{"the_theme", {}, {}, QColor(0xFF, 0xFF, 0xE0), QColor(0xFF, 0xFF, 0xE0)},
+        BackgroundCase{"the_charts_own", Qt::gray, {}, Qt::gray, Qt::gray},
+        BackgroundCase{
+            "the_back_walls_own_over_the_theme", {}, Qt::cyan, QColor(0xFF, 0xFF, 0xE0), Qt::cyan},
+        BackgroundCase{"each_its_own", Qt::gray, Qt::cyan, Qt::gray, Qt::cyan}),
+    test::rowName<BackgroundCase>);
+
+struct BarColourCase
+{
+    const char* name;
+    quint32 color;
+    QColor drawn;
+};
+
+void PrintTo(const BarColourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BarColours : public testing::TestWithParam<BarColourCase>
+{
+};
+
+TEST_P(BarColours, AreTheBarsOwnOrTheSeriesOne)
+{
+    EXPECT_EQ(barColor(GetParam().color, QColor(0xE5, 0x2B, 0x25)), GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarColours,
+    testing::Values(BarColourCase{"none_of_its_own", DefaultBarColor, QColor(0xE5, 0x2B, 0x25)},
+                    BarColourCase{"blue", 0x0000FF, QColor(0, 0, 0xFF)},
+                    BarColourCase{"black", 0x000000, QColor(0, 0, 0)},
+                    BarColourCase{"the_top_byte_is_not_colour", 0x1200FF00, QColor(0, 0xFF, 0)}),
+    test::rowName<BarColourCase>);
 
 TEST(SeriesJoiningAChart, TakeColoursInPaletteOrder)
 {

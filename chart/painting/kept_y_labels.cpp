@@ -1,7 +1,10 @@
-#include "chart/painting/chart_layer.h"
+#include "chart/painting/kept_y_labels.h"
 
-#include "chart/painting/device_pixels.h"
+#include "chart/painting/chart_painter.h"
+#include "chart/pixels/device_canvas.h"
+#include "chart/pixels/device_pixels.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace loomvane::chart {
@@ -26,21 +29,15 @@ QRect labelPixels(const DevicePixels& grid, const ChartGeometry& geometry)
 
 } // namespace
 
-bool ChartLayer::fits(const Key& key) const
+bool KeptYLabels::fits(const Key& key) const
 {
     return !image_.isNull() && key.resolution == key_.resolution && key.colors == key_.colors &&
            key.font == key_.font && sameBase(key.geometry, key_.geometry);
 }
 
-void ChartLayer::paint(QPainter& painter, const ChartGeometry& geometry, const ChartColors& colors,
-                       const QFont& font, const PreparedTexts* prepared)
-{
-    DeviceCanvas canvas(painter);
-    paint(canvas, geometry, colors, font, prepared);
-}
-
-void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
-                       const ChartColors& colors, const QFont& font, const PreparedTexts* prepared)
+void KeptYLabels::paintBase(DeviceCanvas& canvas, const ChartGeometry& geometry,
+                            const ChartColors& colors, const QFont& font,
+                            const MeasuredTexts* measured)
 {
     const DevicePixels& grid = canvas.grid();
     const QRect pixels = grid.rect(geometry.bounds);
@@ -51,7 +48,7 @@ void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
     if (labels.isEmpty())
         return;
     const auto drawTexts = [&](QPainter& painter) {
-        paintChartBaseTexts(painter, geometry, colors, font, prepared);
+        paintChartBaseTexts(painter, geometry, colors, font, measured);
     };
     if (qint64(labels.width()) * labels.height() > MaxLayerPixels) {
         clear();
@@ -83,7 +80,7 @@ void ChartLayer::paint(DeviceCanvas& canvas, const ChartGeometry& geometry,
         QPainter layer(&image);
         layer.setWorldTransform(QTransform::fromTranslate(-labels.left() / resolution.scale,
                                                           -labels.top() / resolution.scale));
-        paintChartBase(layer, geometry, colors, font, prepared);
+        paintChartBase(layer, geometry, colors, font, measured);
         layer.end();
         image_ = std::move(image);
         key_ = std::move(key);

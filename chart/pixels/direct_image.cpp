@@ -1,7 +1,9 @@
-#include "chart/painting/direct_image.h"
+#include "chart/pixels/direct_image.h"
 
-#include "chart/painting/painter_image.h"
+#include "chart/pixels/device_pixels.h"
+#include "chart/pixels/painter_image.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,12 @@
-#include "chart/painting/painter_image.h"
+#include "chart/pixels/painter_image.h"
 
-#include "chart/geometry/whole_numbers.h"
+#include "chart/geometry/inline_maths.h"
 
+#include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
 namespace loomvane::chart {
 

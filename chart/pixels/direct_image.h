@@ -1,15 +1,16 @@
 #pragma once
 
-#include "chart/painting/device_pixels.h"
-
 #include <QImage>
 #include <QList>
-#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
 
+class QPainter;
+
 namespace loomvane::chart {
+
+class DevicePixels;
 
 // The pixels of the image a painter draws plainly onto (a 32-bit image, no clip of its own,
 // SourceOver at full opacity, moved but not scaled from the device grid), written directly: a

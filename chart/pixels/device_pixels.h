@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QPainter>
 #include <QRect>
 #include <QTransform>
+
+class QPainter;
 
 namespace loomvane::chart {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chart/painting/device_pixels.h"
-#include "chart/painting/fill_bands.h"
+#include "chart/pixels/device_pixels.h"
+#include "chart/pixels/fill_bands.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "chart/painting/fill_bands.h"
+#include "chart/pixels/fill_bands.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,6 @@
-#include "chart/painting/kept_labels.h"
+#include "chart/painting/kept_x_labels.h"
+
+#include "chart/geometry/chart_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +42,7 @@ QRect inkBounds(const QImage& image, const QRect& area, QRgb under)
 
 } // namespace
 
-KeptLabels::Kept& KeptLabels::slot(const LabelLook& look)
+KeptXLabels::Kept& KeptXLabels::slot(const LabelLook& look)
 {
     auto it = std::find_if(looks_.begin(), looks_.end(),
                            [&look](const Kept& kept) { return kept.look == look; });
@@ -54,13 +56,13 @@ KeptLabels::Kept& KeptLabels::slot(const LabelLook& look)
     return looks_.front();
 }
 
-const LabelPixels* KeptLabels::find(const QString& text, const LabelLook& look)
+const LabelPixels* KeptXLabels::find(const QString& text, const LabelLook& look)
 {
     return slot(look).labels.find(text);
 }
 
-void KeptLabels::keep(const QString& text, const LabelLook& look, const QImage& drawn,
-                      const QPoint& origin)
+void KeptXLabels::keep(const QString& text, const LabelLook& look, const QImage& drawn,
+                       const QPoint& origin)
 {
     const QRgb under = look.background.rgba();
     const QRect ink = inkBounds(drawn, drawn.rect(), under);
@@ -72,7 +74,7 @@ void KeptLabels::keep(const QString& text, const LabelLook& look, const QImage& 
     });
 }
 
-void KeptLabels::endRound(const QList<XLabel>& held)
+void KeptXLabels::endRound(const QList<XLabel>& held)
 {
     for (Kept& kept : looks_) {
         for (const XLabel& label : held)
@@ -82,7 +84,7 @@ void KeptLabels::endRound(const QList<XLabel>& held)
     std::erase_if(looks_, [](const Kept& kept) { return kept.labels.size() == 0; });
 }
 
-qsizetype KeptLabels::size() const
+qsizetype KeptXLabels::size() const
 {
     qsizetype count = 0;
     for (const Kept& kept : looks_)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QImage>
 #include <QList>
-#include <QPainter>
 #include <QPoint>
 #include <QRect>
-#include <QTransform>
+
+class QImage;
+class QPainter;
+class QTransform;
 
 namespace loomvane::chart {
 
