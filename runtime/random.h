@@ -20,6 +20,7 @@ public:
 
     // Seeds the generator: the state the next draw advances from.
     void setSeed(std::uint32_t seed) { state_ = seed; }
+    // The state now: what the last seeding set, advanced by every draw since.
     std::uint32_t state() const { return state_; }
 
     // The state one draw moves to from `state`; the draw is the top bits of it scaled to n.

@@ -12,7 +12,7 @@ namespace loomvane::chart {
 namespace {
 
 // Beyond this many device pixels the labels are drawn straight onto the target instead of kept.
-constexpr qint64 MaxLayerPixels = qint64(16) << 20;
+constexpr qint64 MaxImagePixels = qint64(16) << 20;
 
 // The device pixels around the Y labels, with room for glyphs that reach out of their boxes.
 QRect labelPixels(const DevicePixels& grid, const ChartGeometry& geometry)
@@ -50,7 +50,7 @@ void KeptYLabels::paintBase(DeviceCanvas& canvas, const ChartGeometry& geometry,
     const auto drawTexts = [&](QPainter& painter) {
         paintChartBaseTexts(painter, geometry, colors, font, measured);
     };
-    if (qint64(labels.width()) * labels.height() > MaxLayerPixels) {
+    if (qint64(labels.width()) * labels.height() > MaxImagePixels) {
         clear();
         canvas.drawBetween(drawTexts);
         return;
@@ -77,11 +77,11 @@ void KeptYLabels::paintBase(DeviceCanvas& canvas, const ChartGeometry& geometry,
         image.setDevicePixelRatio(resolution.scale);
         // The whole base drawn with its origin a whole number of device pixels up and left,
         // so that the image holds exactly the base's pixels under and around the labels.
-        QPainter layer(&image);
-        layer.setWorldTransform(QTransform::fromTranslate(-labels.left() / resolution.scale,
-                                                          -labels.top() / resolution.scale));
-        paintChartBase(layer, geometry, colors, font, measured);
-        layer.end();
+        QPainter onImage(&image);
+        onImage.setWorldTransform(QTransform::fromTranslate(-labels.left() / resolution.scale,
+                                                            -labels.top() / resolution.scale));
+        paintChartBase(onImage, geometry, colors, font, measured);
+        onImage.end();
         image_ = std::move(image);
         key_ = std::move(key);
     }

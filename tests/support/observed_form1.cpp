@@ -4,9 +4,9 @@ namespace loomvane::test {
 
 namespace {
 
-// The window's count is private, as the window's table has it, and the window keeps no member
-// for tests. The names in an explicit instantiation are not checked for access, so the one
-// below hands the count's address to a function it defines. Once in the program, here.
+// The window's count is private to it, and the window keeps no member for tests. The names in an
+// explicit instantiation are not checked for access, so the one below hands the count's address to
+// a function it defines. Once in the program, here.
 qint32 TForm1::*counterField();
 
 template <qint32 TForm1::*Field> struct CounterField
