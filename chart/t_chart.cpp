@@ -150,9 +150,14 @@ void TChart::noteShown(const ChartGeometry& geometry, const QRegion& painted)
     const QRect overlay = overlayArea(geometry);
     const bool whole = (QRegion(rect()) - painted).isEmpty();
     // The whole picture shows when it was all painted, or all that differs from the whole
-    // picture shown before.
-    if (whole || (d_->shownFrame_ && sameBase(*d_->shownFrame_, geometry) &&
-                  (changedSinceShown(geometry) - painted).isEmpty())) {
+    // picture shown before: both overlays (as one rectangle repaints them), else the pixels
+    // that differ, worked out only then.
+    const auto coversChange = [&] {
+        const ChartGeometry& shown = *d_->shownFrame_;
+        return (QRegion(overlayArea(shown)) + overlay - painted).isEmpty() ||
+               (changedSinceShown(geometry) - painted).isEmpty();
+    };
+    if (whole || (d_->shownFrame_ && sameBase(*d_->shownFrame_, geometry) && coversChange())) {
         d_->shownFrame_ = geometry;
         ++d_->frameSerial_;
     } else {
