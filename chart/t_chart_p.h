@@ -43,7 +43,7 @@ struct TChartPrivate
     // The picture the screen holds whole, when it does (the colours it was painted in are the
     // chart's own: a change of them repaints everything).
     std::optional<loomvane::chart::ChartGeometry> shownFrame_;
-    // Which picture shown and which layout: each count moves when the other is made anew.
+    // Counts that move each time the picture shown, and the layout, are made anew.
     quint64 frameSerial_ = 0;
     quint64 layoutSerial_ = 0;
     // What differs between the two, for the last pair asked about.
