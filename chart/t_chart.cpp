@@ -3,6 +3,7 @@
 #include "chart/model/chart_colors.h"
 #include "chart/model/t_bar_series.h"
 #include "chart/model/t_chart_settings.h"
+#include "chart/painting/changed_area.h"
 #include "chart/painting/chart_painter.h"
 #include "chart/pixels/device_canvas.h"
 #include "chart/t_chart_p.h"
@@ -30,7 +31,27 @@ QFont unshapedFont(QFont font)
     return font;
 }
 
+// Painting and sending a region of several rectangles instead of one costs about what
+// writing and sending this many more device pixels does, between a feed's tick at ratio 1
+// (61,000 pixels fewer: the program's CPU +60 us, the X server's -25 us) and at ratio 2
+// (280,000 fewer: the CPU the same, the X server's -70 us).
+constexpr qint64 RegionCost = 130'000;
+
+qint64 areaOf(const QRegion& region)
+{
+    qint64 area = 0;
+    for (const QRect& rect : region)
+        area += qint64(rect.width()) * rect.height();
+    return area;
+}
+
 } // namespace
+
+qint64 TChart::pixelsSaved(const QRect& whole, const QRegion& part) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return qint64(double(qint64(whole.width()) * whole.height() - areaOf(part)) * ratio * ratio);
+}
 
 TChart::TChart(QWidget* parent)
     : QWidget(parent), legend_(new TChartLegend(this)), title_(new TChartTitle(this)),
@@ -105,19 +126,44 @@ void TChart::updateChangedArea()
     d_->updatePosted_ = false;
     if (!isVisible())
         return;
-    // Over the same base only the old and the new overlay's pixels can differ, so only those
-    // are painted and sent to the screen; one rectangle, as a region of several costs more.
+    // Over the same base the old and the new overlay's pixels are painted and sent, as one
+    // rectangle; where the screen holds the whole of a picture, only the pixels that differ
+    // from it, when that saves more than painting and sending a region of several costs.
     const ChartGeometry now = currentGeometry();
-    if (d_->shownBase_ && sameBase(*d_->shownBase_, now))
-        update(d_->shownOverlay_ | overlayArea(now));
-    else
+    if (d_->shownBase_ && sameBase(*d_->shownBase_, now)) {
+        const QRect overlay = d_->shownOverlay_ | overlayArea(now);
+        // Working the region out is worth it only where it may save enough.
+        if (d_->shownFrame_ && sameBase(*d_->shownFrame_, now) &&
+            pixelsSaved(overlay, {}) > RegionCost) {
+            const QRegion changed = changedSinceShown(now);
+            if (changed.isEmpty() || pixelsSaved(overlay, changed) > RegionCost)
+                return update(changed);
+        }
+        update(overlay);
+    } else {
         update();
+    }
 }
 
 void TChart::noteShown(const ChartGeometry& geometry, const QRegion& painted)
 {
     const QRect overlay = overlayArea(geometry);
-    if ((QRegion(rect()) - painted).isEmpty()) {
+    const bool whole = (QRegion(rect()) - painted).isEmpty();
+    // The whole picture shows when it was all painted, or all that differs from the whole
+    // picture shown before: both overlays (as one rectangle repaints them), else the pixels
+    // that differ, worked out only then.
+    const auto coversChange = [&] {
+        const ChartGeometry& shown = *d_->shownFrame_;
+        return (QRegion(overlayArea(shown)) + overlay - painted).isEmpty() ||
+               (changedSinceShown(geometry) - painted).isEmpty();
+    };
+    if (whole || (d_->shownFrame_ && sameBase(*d_->shownFrame_, geometry) && coversChange())) {
+        d_->shownFrame_ = geometry;
+        ++d_->frameSerial_;
+    } else {
+        d_->shownFrame_.reset();
+    }
+    if (whole) {
         d_->shownBase_ = geometry;
         d_->shownOverlay_ = overlay;
     } else if (d_->shownBase_ && sameBase(*d_->shownBase_, geometry)) {
@@ -129,6 +175,17 @@ void TChart::noteShown(const ChartGeometry& geometry, const QRegion& painted)
         // Two bases in parts: the next change repaints everything.
         d_->shownBase_.reset();
     }
+}
+
+QRegion TChart::changedSinceShown(const ChartGeometry& now) const
+{
+    // Worked out when the change asks for a repaint and read again when the paint shows it.
+    ChangedSinceShown& known = d_->changed_;
+    if (known.frame != d_->frameSerial_ || known.layout != d_->layoutSerial_) {
+        known = {d_->frameSerial_, d_->layoutSerial_,
+                 changedArea(*d_->shownFrame_, now, devicePixelRatioF())};
+    }
+    return known.area;
 }
 
 void TChart::announce(const BarsChange& change)
@@ -185,6 +242,7 @@ void TChart::forgetRendering()
     d_->texts_.reset();
     d_->geometry_.reset();
     d_->shownBase_.reset();
+    d_->shownFrame_.reset();
     d_->yLabels_.clear();
     d_->xLabels_.clear();
 }
@@ -198,6 +256,7 @@ ChartGeometry TChart::currentGeometry() const
         d_->geometry_ =
             series ? computeChartGeometry(series->bars(), series->seriesColor(), size(), measured)
                    : computeChartGeometry({}, QColor(), size(), measured);
+        ++d_->layoutSerial_;
         // Labels that left with their bars are forgotten; the ones still held stay measured.
         d_->texts_->endRound();
         d_->xLabels_.endRound(d_->geometry_->xLabels);
@@ -247,6 +306,7 @@ void TChart::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         d_->yLabels_.clear();
+        d_->shownFrame_.reset();
         break;
     default:
         break;

@@ -92,6 +92,10 @@ private:
     void updateChangedArea();
     // A paint reached the screen: which base it shows, and where overlays may show over it.
     void noteShown(const loomvane::chart::ChartGeometry& geometry, const QRegion& painted);
+    // The pixels where a picture of `now` differs from the whole picture the screen holds.
+    QRegion changedSinceShown(const loomvane::chart::ChartGeometry& now) const;
+    // The device pixels fewer in `part` than in `whole`.
+    qint64 pixelsSaved(const QRect& whole, const QRegion& part) const;
     void announce(const loomvane::chart::BarsChange& change);
     const loomvane::chart::MeasuredTexts& texts() const;
     // Drops what was made for the old font, pixel ratio or screen.

@@ -9,11 +9,20 @@
 #include "chart/text/measured_texts.h"
 
 #include <QRect>
+#include <QRegion>
 #include <optional>
 
 namespace loomvane {
 
 class TChart;
+
+// The pixels that differ between a picture shown and a layout, by their counts.
+struct ChangedSinceShown
+{
+    quint64 frame = ~quint64(0);
+    quint64 layout = ~quint64(0);
+    QRegion area;
+};
 
 struct TChartPrivate
 {
@@ -31,6 +40,14 @@ struct TChartPrivate
     // may cover; whether a repaint of what changed is on its way.
     std::optional<loomvane::chart::ChartGeometry> shownBase_;
     QRect shownOverlay_;
+    // The picture the screen holds whole, when it does (the colours it was painted in are the
+    // chart's own: a change of them repaints everything).
+    std::optional<loomvane::chart::ChartGeometry> shownFrame_;
+    // Counts that move each time the picture shown, and the layout, are made anew.
+    quint64 frameSerial_ = 0;
+    quint64 layoutSerial_ = 0;
+    // What differs between the two, for the last pair asked about.
+    ChangedSinceShown changed_;
     bool updatePosted_ = false;
 };
 

@@ -4,7 +4,7 @@
 
 namespace loomvane {
 
-// The current local date and time, to the millisecond.
+// The current local date and time, to the millisecond (as an offset from UTC).
 struct SystemClock
 {
     QDateTime now() const;

@@ -17,9 +17,20 @@ bool startsWith(QStringView text, qsizetype at, QStringView token)
     return true;
 }
 
-QString twoDigits(int value)
+// Digits written straight into the text: QString::arg parses its pattern and goes through the
+// locale's number formatting, and the feed formats a label every second with cold caches.
+void appendDigits(QString& out, qint64 value, int width)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int pad = n; pad < width; ++pad)
+        out += u'0';
+    while (n > 0)
+        out += QChar(digits[--n]);
 }
 
 } // namespace
@@ -42,27 +53,27 @@ QString formatDateTime(QStringView pattern, const QDateTime& dateTime,
             const qint64 year = date.year();
             if (year < 0)
                 out += u'-';
-            out += QStringLiteral("%1").arg(qAbs(year), 4, 10, QLatin1Char('0'));
+            appendDigits(out, qAbs(year), 4);
             i += 4;
             afterHour = false;
         } else if (startsWith(pattern, i, u"mm")) {
-            out += twoDigits(afterHour ? time.minute() : date.month());
+            appendDigits(out, afterHour ? time.minute() : date.month(), 2);
             i += 2;
             afterHour = false;
         } else if (startsWith(pattern, i, u"dd")) {
-            out += twoDigits(date.day());
+            appendDigits(out, date.day(), 2);
             i += 2;
             afterHour = false;
         } else if (startsWith(pattern, i, u"hh")) {
-            out += twoDigits(time.hour());
+            appendDigits(out, time.hour(), 2);
             i += 2;
             afterHour = true;
         } else if (startsWith(pattern, i, u"nn")) {
-            out += twoDigits(time.minute());
+            appendDigits(out, time.minute(), 2);
             i += 2;
             afterHour = false;
         } else if (startsWith(pattern, i, u"ss")) {
-            out += twoDigits(time.second());
+            appendDigits(out, time.second(), 2);
             i += 2;
             afterHour = false;
         } else if (pattern[i] == u':') {

@@ -3,8 +3,9 @@
 # two buttons, a label and the same 1 Hz feed) on private X servers, in rounds, so that a
 # change in the machine's load falls on both: start-up to the window mapped and first painted
 # (the two programs by turns); CPU per tick of the feed, the program's and its X server's, and
-# resident memory (both programs running at once, each on an X server of its own); wake-ups
-# and system calls while stopped. Each ratio is printed as the median over the rounds with its
+# resident memory (both programs running at once, each on an X server of its own), and the
+# same CPU figures at device pixel ratio 2 (QT_SCALE_FACTOR=2); wake-ups and system calls
+# while stopped. Each ratio is printed as the median over the rounds with its
 # spread [min-max]. Then the window benchmark (each frame and tick beside the floor window's,
 # bench/window_bench.cpp) and the chart benchmarks. Takes about six minutes;
 # LOOMVANE_BENCH_QUICK=1 about two, with figures that sway more. It prints figures and judges
@@ -264,9 +265,9 @@ cpu_over() { # pid secs file
 # at once, through the same changes of the machine's load, and each X server's CPU is what its
 # one program made it do. A probe in --control mode per program, spoken to through two FIFOs.
 declare -A display_of pid_of in_of out_of
-start_xvfb() { # name
+start_xvfb() { # name [screen size]
     local fd number
-    exec {fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>>"$work/xvfb.log")
+    exec {fd}< <(exec Xvfb -displayfd 1 -screen 0 "${2:-1280x1024}x24" -nolisten tcp 2>>"$work/xvfb.log")
     xvfb_of[$1]=$!
     read -r -t 30 -u "$fd" number || { echo "bench: Xvfb did not start" >&2 && exit 1; }
     display_of[$1]=:$number
@@ -274,8 +275,8 @@ start_xvfb() { # name
 open_session() { # name caption program
     local name=$1 fd_in fd_out
     mkfifo "$work/$name.in" "$work/$name.out"
-    DISPLAY=${display_of[$name]} "$probe" --control "$2" "$3" <"$work/$name.in" \
-        >"$work/$name.out" 2>>"$work/probe.log" &
+    DISPLAY=${display_of[$name]} QT_SCALE_FACTOR=${scale_of[$name]} "$probe" --control "$2" "$3" \
+        <"$work/$name.in" >"$work/$name.out" 2>>"$work/probe.log" &
     probe_of[$name]=$!
     exec {fd_in}>"$work/$name.in"
     exec {fd_out}<"$work/$name.out"
@@ -313,10 +314,10 @@ round_of() { # last(yes|no) names...
     shift
     for name in "$@"; do open_session "$name" "${caption_of[$name]}" "${program_of[$name]}"; done
     for name in "$@"; do await_session "$name"; done
-    # Start (client 352 + 37, 296 + 12), the programs a share of a second apart, so that their
-    # ticks never fall together and none waits for another's.
+    # Start (client 352 + 37, 296 + 12, in device pixels), the programs a share of a second
+    # apart, so that their ticks never fall together and none waits for another's.
     for name in "$@"; do
-        send "$name" "click 389 308"
+        send "$name" "click $((389 * scale_of[$name])) $((308 * scale_of[$name]))"
         sleep "$(awk -v n=$# 'BEGIN { printf "%.3f", 1 / n }')"
     done
     shown=$EPOCHREALTIME
@@ -330,7 +331,9 @@ round_of() { # last(yes|no) names...
     sleep_until "$(at "$shown" 11)"
     for name in "$@"; do memory "${pid_of[$name]}" >"$work/$name.memory"; done
     wait "${meters[@]}"
-    for name in "$@"; do send "$name" "click 469 308"; done # Stop: client 432 + 37, 296 + 12
+    for name in "$@"; do # Stop: client 432 + 37, 296 + 12
+        send "$name" "click $((469 * scale_of[$name])) $((308 * scale_of[$name]))"
+    done
     if [[ $last == yes ]]; then
         local stopped=$EPOCHREALTIME
         sleep_until "$(at "$stopped" 1)"
@@ -338,7 +341,8 @@ round_of() { # last(yes|no) names...
         sleep_until "$(at "$stopped" 21)"
         for name in "$@"; do snapshot "${pid_of[$name]}" "$work/$name.stop2"; done
         meters=()
-        for name in "$@"; do
+        for name in floor app; do
+            [[ -n ${pid_of[$name]:-} ]] || continue
             syscalls "${pid_of[$name]}" 10 "$work/$name.strace" >"$work/$name.calls" &
             meters+=($!)
         done
@@ -360,7 +364,19 @@ $have_app && names+=(app)
 for ((c = 0; c < ${#compare[@]}; c++)); do
     names+=("compared$c") caption_of[compared$c]=Loomvane program_of[compared$c]=${compare[c]}
 done
-for name in "${names[@]}"; do start_xvfb "$name"; done
+# Each program once more at device pixel ratio 2, on a screen of twice the size, in the same
+# rounds: NAME_dpr2.
+declare -A scale_of
+for name in "${names[@]}"; do
+    scale_of[$name]=1 scale_of[${name}_dpr2]=2
+    caption_of[${name}_dpr2]=${caption_of[$name]} program_of[${name}_dpr2]=${program_of[$name]}
+done
+for name in "${names[@]}"; do names+=("${name}_dpr2"); done
+for name in "${names[@]}"; do
+    start_xvfb "$name" "$((1280 * scale_of[$name]))x$((1024 * scale_of[$name]))"
+done
+app2_us=() floor2_us=() app2_x_us=() floor2_x_us=() cpu2_ratios=() x2_ratios=()
+declare -A compared2_ratios compared2_x_ratios
 for ((round = 1; round <= rounds; round++)); do
     last=no
     ((round == rounds)) && last=yes
@@ -384,6 +400,19 @@ for ((round = 1; round <= rounds; round++)); do
         compared_ratios[$c]+="$r " compared_x_ratios[$c]+="$rx " compared_rss_ratios[$c]+="$rr "
         printf 'round %d: compared %d: CPU per tick %s us = %s; X server %s us = %s; VmRSS %s MiB = %s\n' \
             "$round" "$c" "$cc" "$r" "$cx" "$rx" "$(mib "$c_rss")" "$rr"
+    done
+    a=$(per_tick "$work/app_dpr2.cpu") f=$(per_tick "$work/floor_dpr2.cpu")
+    ax=$(per_tick "$work/app_dpr2.xcpu") fx=$(per_tick "$work/floor_dpr2.xcpu")
+    app2_us+=("$a") floor2_us+=("$f") app2_x_us+=("$ax") floor2_x_us+=("$fx")
+    cpu2_ratios+=("$(quotient "$a" "$f")") x2_ratios+=("$(quotient "$ax" "$fx")")
+    printf 'round %d: at ratio 2: CPU per tick %s us / %s us = %s; X server %s us / %s us = %s\n' \
+        "$round" "$a" "$f" "${cpu2_ratios[-1]}" "$ax" "$fx" "${x2_ratios[-1]}"
+    for ((c = 0; c < ${#compare[@]}; c++)); do
+        cc=$(per_tick "$work/compared${c}_dpr2.cpu") cx=$(per_tick "$work/compared${c}_dpr2.xcpu")
+        r=$(quotient "$cc" "$f") rx=$(quotient "$cx" "$fx")
+        compared2_ratios[$c]+="$r " compared2_x_ratios[$c]+="$rx "
+        printf 'round %d: at ratio 2: compared %d: CPU per tick %s us = %s; X server %s us = %s\n' \
+            "$round" "$c" "$cc" "$r" "$cx" "$rx"
     done
 done
 read -r _ floor_uss floor_pss <"$work/floor.memory"
@@ -417,13 +446,19 @@ row "VmRSS 10 s after Start, MiB" "$(mibs "${app_rss_list[@]}")" "$(mibs "${floo
 row "CPU per tick, us" "$(figures "${app_us[@]}")" "$(figures "${floor_us[@]}")" \
     "$(median_spread "${cpu_ratios[@]}") (<= 1.15)"
 row "the X server's CPU per tick, us" "$(figures "${app_x_us[@]}")" "$(figures "${floor_x_us[@]}")" \
-    "$(median_spread "${x_ratios[@]}") (<= 1.5)"
+    "$(median_spread "${x_ratios[@]}") (<= 1.3)"
+row "CPU per tick at ratio 2, us" "$(figures "${app2_us[@]}")" "$(figures "${floor2_us[@]}")" \
+    "$(median_spread "${cpu2_ratios[@]}")"
+row "the X server's CPU per tick at ratio 2, us" "$(figures "${app2_x_us[@]}")" \
+    "$(figures "${floor2_x_us[@]}")" "$(median_spread "${x2_ratios[@]}") (<= 2.0)"
 for ((c = 0; c < ${#compare[@]}; c++)); do
     row "compared $c (${compare[c]})" "" "" ""
     row "  start-up to first paint / floor" "" "" "$(startup_ratios painted "Compare$((c + 1))" | stats 2)"
     row "  VmRSS / floor" "" "" "$(median_spread ${compared_rss_ratios[$c]})"
     row "  CPU per tick / floor" "" "" "$(median_spread ${compared_ratios[$c]})"
     row "  the X server's CPU per tick / floor" "" "" "$(median_spread ${compared_x_ratios[$c]})"
+    row "  at ratio 2: CPU per tick / floor" "" "" "$(median_spread ${compared2_ratios[$c]})"
+    row "  at ratio 2: the X server's / floor" "" "" "$(median_spread ${compared2_x_ratios[$c]})"
 done
 row "USS / PSS, last round, MiB" "$(mib "$app_uss") / $(mib "$app_pss")" \
     "$(mib "$floor_uss") / $(mib "$floor_pss")" "(vary with other processes)"
@@ -441,7 +476,8 @@ echo "  paint (schedstat) sways less with the machine's load."
 echo "CPU per tick: $cpu_method over $feed s of the running feed, from 1 s after Start, divided"
 echo "  by the $feed ticks; the X server's (Xvfb's) over the same seconds, for what the program"
 echo "  sends it. A round's ratio is of the two programs measured over the same seconds, each on"
-echo "  an X server of its own."
+echo "  an X server of its own. At ratio 2: the same sessions run with QT_SCALE_FACTOR=2 on"
+echo "  screens of twice the size, in the same rounds."
 echo "memory: VmRSS from /proc/PID/status 10 s after Start; USS (Private_Clean + Private_Dirty)"
 echo "  and PSS from /proc/PID/smaps_rollup count a library's pages as shared once any other"
 echo "  process maps it, so only VmRSS is comparable from run to run."

@@ -60,6 +60,11 @@ QString tickText(double value, double step)
         if (decimals == 22)
             decimals = int(std::ceil(-std::log10(step) - Slack));
     }
+    // A whole step's ticks are whole numbers but for rounding: their digits come from the
+    // integer, without the double formatting (a library of its own, cold at every tick).
+    const double whole = roundHalfAway(value);
+    if (decimals == 0 && std::abs(whole) < 1e15 && std::abs(value - whole) < 0.5)
+        return QString::number(qint64(whole));
     const QString text = QString::number(value, 'f', decimals);
     // Rounding a tiny negative value must not print "-0" (read off the digits: parsing the
     // text back costs more than the rest of a tick's layout).

@@ -124,6 +124,7 @@ public:
     {
         painter_.save();
         painter_.setWorldTransform(DevicePixels(painter).logicalSpace(), true);
+        logical_ = painter_.worldTransform();
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
         painter_.setFont(font);
         painter_.setPen(color);
@@ -145,15 +146,21 @@ public:
     // A text drawn straight from its string with its box's top left at a whole device pixel:
     // for a text drawn once (an X label, copied from its kept pixels afterwards) laying it out
     // as a prepared text first would cost more than the drawing.
+    // The origin goes into the transform rather than the text's place, which Qt rounds to a
+    // 64th of a logical pixel: at a fractional ratio that would put the glyphs of one text in
+    // another phase of the device grid at each place, and its kept pixels would not be the
+    // ones drawn there.
     void drawPlainFrom(const QPoint& origin, const DevicePixels& grid, const QString& text)
     {
         const QPointF topLeft = QPointF(origin) / grid.scale();
-        painter_.drawText(QPointF(topLeft.x(), topLeft.y() + ascent_), text);
+        painter_.setWorldTransform(QTransform::fromTranslate(topLeft.x(), topLeft.y()) * logical_);
+        painter_.drawText(QPointF(0, ascent_), text);
     }
 
 private:
     QPainter& painter_;
     const MeasuredTexts* measured_;
+    QTransform logical_;
     qreal ascent_ = 0;
 };
 

@@ -107,6 +107,11 @@ TEST(TickText, ShowsTheDecimalsTheStepNeeds)
     EXPECT_EQ(tickText(0.05, 0.05), "0.05");
     EXPECT_EQ(tickText(-1e-17, 0.1), "0.0");
     EXPECT_EQ(tickText(-200, 100), "-200");
+    // Whole steps: values a rounding off, a negative zero, beyond what an integer prints.
+    EXPECT_EQ(tickText(299.99999999999994, 100), "300");
+    EXPECT_EQ(tickText(-1e-13, 100), "0");
+    EXPECT_EQ(tickText(-299.99999999999994, 100), "-300");
+    EXPECT_EQ(tickText(2.5e15, 5e14), "2500000000000000");
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "chart_pictures.h"
 #include "tests/support/row_name.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qplatformbackingstore.h>
 
 using namespace loomvane;
 using namespace loomvane::chart;
@@ -16,13 +17,14 @@ namespace {
 
 const QSize ChartSize(497, 273);
 
-// What the window's backing store holds, that is what the screen was sent.
+// What the window's backing store holds, that is what the screen was sent, in device pixels
+// (a grab of the window would take a logical size of them).
 QImage shown(TChart& chart)
 {
-    return chart.screen()
-        ->grabWindow(chart.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = chart.backingStore()->handle()->toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(chart.devicePixelRatioF());
+    return image;
 }
 
 // One tick of a feed: the series as the feed changes it, bar by bar.
@@ -53,12 +55,14 @@ TEST_P(ShownChart, ShowsTheFreshPictureAfterEveryTick)
     GetParam().fill(*series);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return differingPixels(shown(chart), freshPicture(chart, 1)) == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) == 0;
+    }));
     for (int x = 20; x < 60; ++x) {
         GetParam().tick(*series, x);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return differingPixels(shown(chart), freshPicture(chart, 1)) == 0;
+            return differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) ==
+                   0;
         })) << "tick "
             << x;
     }
@@ -98,5 +102,72 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.addXY(x, 500, QString(QLatin1Char(char('a' + x))));
                            }}),
     test::rowName<Feed>);
+
+} // namespace
+
+namespace {
+
+// The regions of the paints a widget got.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A bar's slot: its place and the gap to its neighbours, as far as half the space between
+// the bars.
+QRect slotOf(const ChartGeometry& g, int index)
+{
+    const double space = g.barWidth / 0.7;
+    const QRectF bar = g.bars[index].rect;
+    return QRectF(bar.center().x() - space / 2, g.bounds.top(), space, g.bounds.height())
+        .toAlignedRect();
+}
+
+// Where the screen holds the whole last picture, a change repaints and sends only what
+// differs from it: a bar that changes height in place, not its neighbours; a change that
+// shows nothing, nothing. The chart is large enough for that to pay at ratio 1 too.
+TEST(ShownChartParts, RepaintsOnlyWhatDiffers)
+{
+    TChart chart;
+    chart.resize(ChartSize * 2);
+    auto* series = new TBarSeries(&chart);
+    for (int x = 0; x < 20; ++x)
+        series->addXY(x, x == 0 ? 999 : 500, QStringLiteral("a"));
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) == 0;
+    }));
+    PaintRecorder recorder(chart);
+
+    // The same bar again: nothing to paint. Then bar 7 grows.
+    series->removeAt(12);
+    series->addXY(12, 500, QStringLiteral("a"));
+    series->removeAt(7);
+    series->addXY(7, 800, QStringLiteral("a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return recorder.paints > 0 &&
+               differingPixels(shown(chart), freshPicture(chart, chart.devicePixelRatioF())) == 0;
+    }));
+    const ChartGeometry g = chart.currentGeometry();
+    EXPECT_TRUE(slotOf(g, 7).contains(recorder.painted.boundingRect()))
+        << "painted " << recorder.painted.boundingRect().x() << ","
+        << recorder.painted.boundingRect().width() << " slot " << slotOf(g, 7).x() << ","
+        << slotOf(g, 7).width();
+    EXPECT_LT(recorder.painted.boundingRect().height(), g.plot.height() / 2);
+}
 
 } // namespace
