@@ -1,8 +1,8 @@
 // Xlib's I/O error handler: a broken X connection handed to the run's DisplayLoss.
 #include "app/display_loss/told_by_xlib.h"
 
+#include "app/current_run.h"
 #include "app/display_loss/display_loss.h"
-#include "app/run/current_run.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

@@ -2,11 +2,11 @@
 // during start-up with the display gone turned into the end for a lost display.
 #include "app/display_loss/x_server_watch.h"
 
+#include "app/current_run.h"
 #include "app/display_loss/display_loss.h"
 #include "app/display_loss/x_server_address.h"
 #include "app/out_of_memory/memory_shortage.h"
 #include "app/output/last_line.h"
-#include "app/run/current_run.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,6 +1,7 @@
 // Qt's messages all through a run, from our handler: held, passed on, or read for an ending.
 #include "app/messages/qt_messages.h"
 
+#include "app/current_run.h"
 #include "app/display_loss/display_loss.h"
 #include "app/display_loss/x_server_watch.h"
 #include "app/messages/qt_message_texts.h"
@@ -9,7 +10,6 @@
 #include "app/output/lines.h"
 #include "app/output/standard_error.h"
 #include "app/output/standard_error_relay.h"
-#include "app/run/current_run.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -5,6 +5,7 @@
 #include "app/before_qt/scale_factor_check.h"
 #include "app/before_qt/session_manager.h"
 #include "app/before_qt/starting_resources.h"
+#include "app/current_run.h"
 #include "app/display_loss/display_loss.h"
 #include "app/display_loss/told_by_xlib.h"
 #include "app/display_loss/x_server_watch.h"
@@ -13,7 +14,6 @@
 #include "app/out_of_memory/memory_shortage.h"
 #include "app/output/standard_error_relay.h"
 #include "app/quit/quit_signals.h"
-#include "app/run/current_run.h"
 #include "framework/application/application.h"
 #include "framework/exceptions/exception_report.h"
 #include "runtime/format_settings.h"
@@ -88,7 +88,7 @@ private:
     UnitSequence units_{programUnits};
 };
 
-// The one run in progress, for every callback that takes no argument (see current_run.h): set
+// The one run in progress, for every callback that takes no argument (see app/current_run.h): set
 // from the start of its life until it is destroyed.
 std::atomic<Lifetime*> running = nullptr;
 
