@@ -1,6 +1,7 @@
-#include "app/program.h"
-#include "app/quit_on_signal.h"
-#include "app/standard_error.h"
+// The process's first lines, before any thread or descriptor, then the run.
+#include "app/first_lines/standard_descriptors.h"
+#include "app/quit/quit_signals.h"
+#include "app/run/program.h"
 
 // The program reads no arguments: Qt is handed none of them.
 int main()

@@ -1,5 +1,5 @@
-#include "app/program.h"
-#include "app/scale_factor_check.h"
+#include "app/before_qt/scale_factor_check.h"
+#include "app/run/program.h"
 #include "framework/application/application.h"
 #include "framework/exceptions/exceptions.h"
 #include "framework/form/form.h"

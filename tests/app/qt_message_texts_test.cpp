@@ -1,6 +1,6 @@
 // The Qt warnings the program tells a lost display and a screen Qt cannot paint on by are
 // still printed, word for word, by the Qt installed here, and the matchers know each of them.
-#include "app/qt_message_texts.h"
+#include "app/messages/qt_message_texts.h"
 #include "tests/support/row_name.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // only what fits: never by Qt's default handler, whose fprintf blocks on a full pipe. Standard
 // error is a full pipe here, blocking as a shell gives it; a watcher empties it should anything
 // stay blocked, so that such a fault fails the test instead of hanging it.
-#include "app/program.h"
+#include "app/run/program.h"
 #include "framework/application/application.h"
 #include "ui/unit1.h"
 

@@ -1,5 +1,5 @@
 // Start-up seeds the generator once, from the high-resolution clock, before the window exists.
-#include "app/program.h"
+#include "app/run/program.h"
 #include "framework/application/application.h"
 #include "runtime/random.h"
 #include "ui/unit1.h"

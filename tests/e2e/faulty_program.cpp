@@ -5,8 +5,8 @@
 //   start-up-fails           the main window cannot be made: the "Application Error" box shows
 //   start-up-hangs           start-up never ends, whatever signal comes: "stuck" on standard
 //                            output says it has begun to
-#include "app/program.h"
-#include "app/quit_on_signal.h"
+#include "app/quit/quit_signals.h"
+#include "app/run/program.h"
 #include "framework/application/application.h"
 #include "framework/exceptions/exceptions.h"
 #include "tests/faults/failing_series.h"
