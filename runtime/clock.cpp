@@ -1,5 +1,6 @@
 #include "runtime/clock.h"
 
+#include <QTimeZone>
 #include <limits>
 
 namespace loomvane {
@@ -26,7 +27,12 @@ QDateTime SystemClock::now() const
     const qint64 minute = msecs >= 0 ? msecs / 60000 : (msecs - 59999) / 60000;
     if (minute != offset.minute)
         offset = {minute, QDateTime::fromMSecsSinceEpoch(minute * 60000).offsetFromUtc()};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // From 6.5 a fixed offset is a light QTimeZone; Debian 13's 6.8 deprecates the time-spec form.
+    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::fromSecondsAheadOfUtc(offset.seconds));
+#else
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset.seconds);
+#endif
 }
 
 } // namespace loomvane
