@@ -6,8 +6,10 @@
 # build-asan/app/loomvane with by hand on a real X server too.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=scripts/lib/configure.sh
+. scripts/lib/configure.sh
 werror=OFF
 [[ ${CI:-} == true ]] && werror=ON
-cmake --preset asan -DLOOMVANE_WERROR=$werror >/dev/null
+configure build-asan --preset asan -DLOOMVANE_WERROR=$werror
 cmake --build --preset asan
 ctest --preset asan -j"$(nproc)" --timeout 600 "$@"
