@@ -58,6 +58,12 @@ pristine_root() {
     }
     rm -f "$log"
     chroot "$pristine.new" apt-get clean
+    # Debian testing: a mirror's snapshot of it can be older than its Release file's Valid-Until
+    # (a week); apt still checks the file's signature.
+    if [[ $release == testing ]]; then
+        echo 'Acquire::Check-Valid-Until "false";' \
+            >"$pristine.new/etc/apt/apt.conf.d/99loomvane-valid-until"
+    fi
     mv "$pristine.new" "$pristine"
     echo "$mirror" >"$pristine.mirror"
 }

@@ -5,9 +5,11 @@
 # A tests/fuzz/<target>.dict, where there is one, gives the fuzzer the words of its input.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=scripts/lib/configure.sh
+. scripts/lib/configure.sh
 seconds=${FUZZ_SECONDS:-30}
 targets=$(find tests/fuzz/corpus -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort)
-cmake --preset fuzz >/dev/null
+configure build-fuzz --preset fuzz
 # shellcheck disable=SC2086
 cmake --build --preset fuzz --target $targets
 mkdir -p build-fuzz/findings

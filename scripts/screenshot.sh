@@ -8,6 +8,8 @@
 # to 22, enough for the chart to hold its 20 bars, and OUTPUT to docs/screenshot.png.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/lib/x-desktop.sh
+. "$top/scripts/lib/x-desktop.sh"
 program=${1:-$top/build/app/loomvane}
 seconds=${2:-22}
 output=${3:-$top/docs/screenshot.png}
@@ -30,28 +32,15 @@ cleanup() {
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
     done
+    x_desktop_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir -p "$work/home" "$work/runtime" "$work/config" "$work/cache" "$work/tmp"
 chmod 700 "$work/runtime"
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-# -displayfd: the server takes a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-    3>"$work/display" 2>"$work/xvfb.log" </dev/null &
-pids+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display=:$(tr -d '[:space:]' <"$work/display")
+x_server_start "$work" -screen 0 1280x1024x24 -dpi 96 -noreset || fail "Xvfb did not start"
+display=$DISPLAY
 
 # Clients see this display and nothing of the caller's desktop.
 client=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/runtime"
@@ -59,10 +48,7 @@ client=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/runtime"
     "LANG=C.UTF-8" "DISPLAY=$display")
 x() { timeout 10 "${client[@]}" "$@"; }
 
-"${client[@]}" openbox --sm-disable </dev/null >/dev/null 2>"$work/openbox.log" &
-pids+=($!)
-wm_ready() { x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; }
-wait_for 20 wm_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
+x_window_manager_start "$work" "${client[@]}" || fail "openbox did not start"
 
 "${client[@]}" QT_QPA_PLATFORM=xcb "$program" </dev/null >/dev/null 2>"$work/program.log" &
 program_pid=$!

@@ -3,7 +3,9 @@
 # everything is present it only checks, which takes well under a second.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/debian-packages")
+# shellcheck source=scripts/lib/packages.sh
+. "$here/lib/packages.sh"
+mapfile -t wanted < <(debian_packages)
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -14,6 +14,10 @@ using loomvane::chart::BarsChange;
 
 namespace {
 
+// From Qt 6.11 deleting an interface tells the bridge that its object is gone; before, the
+// owner of the interface does.
+constexpr bool qtAnnouncesDeletion = QT_VERSION >= QT_VERSION_CHECK(6, 11, 0);
+
 QAccessibleInterface* interfaceOf(QAccessible::Id id)
 {
     return id ? QAccessible::accessibleInterface(id) : nullptr;
@@ -69,7 +73,7 @@ void ChartAccessible::dropCells(quint64 barKey, bool announce) const
     for (QAccessible::Id id : ids) {
         if (!id)
             continue;
-        if (QAccessibleInterface* cell = interfaceOf(id); cell && announce)
+        if (QAccessibleInterface* cell = interfaceOf(id); cell && announce && !qtAnnouncesDeletion)
             send(QAccessibleEvent(cell, QAccessible::ObjectDestroyed));
         QAccessible::deleteAccessibleInterface(id);
     }

@@ -38,7 +38,8 @@ QString describe(QChar c)
 {
     if (c.unicode() > 0x20 && c.unicode() < 0x7f)
         return QStringLiteral("'%1'").arg(c);
-    return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    // As a number: from Qt 6.11 arg() takes a char16_t for a character, as it does a QChar.
+    return QStringLiteral("U+%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 class Lexer

@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -86,8 +89,39 @@ ProgramRun::~ProgramRun()
     endChild(process_);
 }
 
+QString ProgramRun::handOverFolders()
+{
+    handedOver_.emplace(*identity_);
+    if (!handedOver_->error().isEmpty())
+        return handedOver_->error();
+    for (const char* name : {"runtime", "home", "config", "cache"})
+        if (QString error = handedOver_->makeFolder(QString::fromLatin1(name)); !error.isEmpty())
+            return error;
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                        handedOver_->filePath(QStringLiteral("runtime")));
+    environment_.insert(QStringLiteral("HOME"), handedOver_->filePath(QStringLiteral("home")));
+    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                        handedOver_->filePath(QStringLiteral("config")));
+    environment_.insert(QStringLiteral("XDG_CACHE_HOME"),
+                        handedOver_->filePath(QStringLiteral("cache")));
+    return {};
+}
+
 QString ProgramRun::start()
 {
+    QString program = program_;
+    int programFile = -1;
+    if (identity_) {
+        if (QString error = handOverFolders(); !error.isEmpty())
+            return error;
+        // The other user may not be able to reach the build tree; the binary opened here is
+        // run through the open file, which asks for no right to the folders on its path.
+        programFile = ::open(QFile::encodeName(program_).constData(), O_RDONLY | O_CLOEXEC);
+        if (programFile < 0)
+            return QStringLiteral("cannot open %1: %2")
+                .arg(program_, QString::fromLocal8Bit(std::strerror(errno)));
+        program = QStringLiteral("/proc/self/fd/%1").arg(programFile);
+    }
     prepareChild(process_, !coreFolder_.isEmpty(), identity_);
     if (!coreFolder_.isEmpty())
         process_.setWorkingDirectory(coreFolder_);
@@ -95,8 +129,11 @@ QString ProgramRun::start()
     process_.setStandardOutputFile(logPrefix_ + QStringLiteral(".out"));
     process_.setStandardErrorFile(logPrefix_ + QStringLiteral(".err"));
     startedAt_ = std::chrono::steady_clock::now();
-    process_.start(program_, arguments_);
-    if (!process_.waitForStarted(10000))
+    process_.start(program, arguments_);
+    const bool started = process_.waitForStarted(10000);
+    if (programFile >= 0)
+        ::close(programFile);
+    if (!started)
         return QStringLiteral("cannot start %1: %2").arg(program_, process_.errorString());
     pid_ = process_.processId();
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "handed_over_folder.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -57,7 +58,8 @@ public:
     // Runs in this folder with core files allowed (ulimit -c unlimited), so a crash leaves one
     // there to be found.
     void allowCoreFileIn(const QString& folder) { coreFolder_ = folder; }
-    // Runs as another user, perhaps with a process limit (see prepareChild).
+    // Runs as another user, perhaps with a process limit (see prepareChild), with a runtime
+    // folder and home of that user's own under /tmp.
     void runAs(const ChildIdentity& identity) { identity_ = identity; }
     // Returns an error text, empty once the process runs.
     QString start();
@@ -74,6 +76,9 @@ public:
     QByteArray standardError() const;
 
 private:
+    // Gives the other user its folders; an error text, empty on success.
+    QString handOverFolders();
+
     QProcess process_;
     QProcessEnvironment environment_;
     QString program_;
@@ -81,6 +86,7 @@ private:
     QStringList arguments_;
     QString coreFolder_;
     std::optional<ChildIdentity> identity_;
+    std::optional<HandedOverFolder> handedOver_;
     qint64 pid_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
 };

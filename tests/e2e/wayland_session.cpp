@@ -77,7 +77,7 @@ QString WaylandSession::startWeston()
                       {QStringLiteral("--backend=headless-backend.so"),
                        QStringLiteral("--socket=") + socketName(), QStringLiteral("--idle-time=0"),
                        QStringLiteral("--no-config")});
-    const QString socket = dir_.filePath(QStringLiteral("runtime/") + socketName());
+    const QString socket = runtimeFolder() + QLatin1Char('/') + socketName();
     const bool up = QTest::qWaitFor(
         [&] { return compositor_.state() == QProcess::NotRunning || QFile::exists(socket); },
         20000);
@@ -91,7 +91,7 @@ QProcessEnvironment WaylandSession::clientEnvironment() const
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH", QStringLiteral("/usr/bin")));
     env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), dir_.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
@@ -102,19 +102,18 @@ QProcessEnvironment WaylandSession::clientEnvironment() const
 }
 
 // wlroots' headless backend with no input devices and a software renderer. Sway will not run
-// as root, so as root it runs as nobody, in a runtime folder of nobody's own.
+// as root, so as root it runs as nobody, in a runtime folder under /tmp that nobody owns, where
+// it also reads its configuration: nobody may not be able to reach the build tree.
 QString WaylandSession::startSway()
 {
     const std::optional<ChildIdentity> user = geteuid() == 0 ? nobody() : std::nullopt;
-    const QString runtime = dir_.filePath(QStringLiteral("runtime"));
     if (user) {
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                               QFileDevice::ExeOther);
-        if (::chown(QFile::encodeName(runtime).constData(), user->uid, user->gid) != 0)
-            return QStringLiteral("cannot give the runtime folder to nobody");
+        handedOver_.emplace(*user);
+        if (!handedOver_->error().isEmpty())
+            return handedOver_->error();
     }
-    QFile config(dir_.filePath(QStringLiteral("sway.config")));
+    const QString runtime = runtimeFolder();
+    QFile config(runtime + QStringLiteral("/sway.config"));
     if (!config.open(QIODevice::WriteOnly) || config.write(swayConfig_) < 0)
         return QStringLiteral("cannot write sway's configuration");
     config.close();
@@ -146,9 +145,14 @@ QString WaylandSession::startSway()
     return {};
 }
 
+QString WaylandSession::runtimeFolder() const
+{
+    return handedOver_ ? handedOver_->path() : dir_.filePath(QStringLiteral("runtime"));
+}
+
 QString WaylandSession::swayIpcSocket() const
 {
-    const QDir runtime(dir_.filePath(QStringLiteral("runtime")));
+    const QDir runtime(runtimeFolder());
     const QStringList found = runtime.entryList({QStringLiteral("sway-ipc.*")}, QDir::System);
     return found.isEmpty() ? QString() : runtime.filePath(found.first());
 }

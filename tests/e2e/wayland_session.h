@@ -1,10 +1,13 @@
 #pragma once
 
+#include "handed_over_folder.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 #include <utility>
 
 namespace e2e {
@@ -52,10 +55,14 @@ private:
     QString startWeston();
     QString startSway();
     QString swayIpcSocket() const;
+    // The compositor's runtime folder, where its sockets are.
+    QString runtimeFolder() const;
 
     Compositor kind_;
     QByteArray swayConfig_;
     QTemporaryDir dir_;
+    // Sway's runtime folder when it runs as nobody.
+    std::optional<HandedOverFolder> handedOver_;
     QProcess compositor_;
     QString socket_ = QStringLiteral("loomvane-e2e");
 };

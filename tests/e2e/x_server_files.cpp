@@ -43,7 +43,11 @@ void XServerFiles::note(const QString& number, qint64 pid)
     number_ = number;
     note_ = QStringLiteral(LOOMVANE_E2E_SERVER_NOTES "/%1-%2").arg(number).arg(pid);
     QDir().mkpath(QStringLiteral(LOOMVANE_E2E_SERVER_NOTES));
-    QFile(note_).open(QIODevice::WriteOnly);
+    // Qt 6.11 marks open() nodiscard: without its note, a socket this server leaves in /tmp
+    // would go unnoticed, so that is said.
+    if (QFile file(note_); !file.open(QIODevice::WriteOnly))
+        qWarning("cannot note the X server in %s: %s", qPrintable(note_),
+                 qPrintable(file.errorString()));
 }
 
 void XServerFiles::removeLeftovers()

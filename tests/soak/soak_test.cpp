@@ -53,7 +53,8 @@ struct Plan
 
 Plan plan;
 
-constexpr std::int64_t MaxGrowth = 1 << 20;
+// Not judged under AddressSanitizer.
+[[maybe_unused]] constexpr std::int64_t MaxGrowth = 1 << 20;
 constexpr int PaintEvery = 1000;    // ticks
 constexpr int LocaleSwitches = 40;  // spread over the run, the first four in the warm-up
 constexpr int RestartOneIn = 10;    // cycles with a second Start part-way through

@@ -177,13 +177,15 @@ int main(int argc, char** argv)
     IceListenObj local = nullptr;
     for (int i = 0; i < count; ++i) {
         char* id = IceGetListenConnectionString(listeners[i]);
-        if (!local && std::strncmp(id, "local/", 6) == 0) {
+        // "unix/host:/tmp/.ICE-unix/N", the socket file, which every libICE reaches. Not the
+        // abstract socket "local/host:@/tmp/.ICE-unix/N": Debian testing's libICE 1.1.1, asked
+        // for that, connects to a file named "@/tmp/.ICE-unix/N".
+        if (!local && std::strncmp(id, "unix/", 5) == 0) {
             local = listeners[i];
             std::printf("listening %s\n", id);
             std::fflush(stdout);
-            // "local/host:@/tmp/.ICE-unix/N": an abstract socket, and a file of that name.
             if (const char* path = std::strchr(id, ':'))
-                socketPath = path[1] == '@' ? path + 2 : path + 1;
+                socketPath = path + 1;
         }
         std::free(id);
     }
