@@ -5,8 +5,8 @@ The program starts with no accessibility bus and Qt's accessibility left to the 
 status. Then AT-SPI's bus comes up with the status off, and the program must not appear in the
 registry (its bridge does not run while no assistive technology is on). Then, as a screen reader
 does when it starts, the status is turned on, and the program must appear within a few seconds
-with its window and chart, without a restart. Arguments: the program and the Qt
-version it is built with. Exit code 77 is a skip.
+with its window and chart, without a restart. Arguments: the program and the Qt version it is
+built with. Exit code 77 is a skip.
 """
 
 import os
@@ -65,16 +65,16 @@ def checks(qt, env):
     desk.import_atspi()
     check(find_app("loomvane") is None, "with no screen reader on, the program is not in AT-SPI")
 
+    started = time.monotonic()
     start_screen_reader(env, before)
     if not check(wait_for(lambda: any(status(env).values())),
                  "the status turns on with the screen reader: %s" % status(env)):
         return
-    turned_on = time.monotonic()
     frame = desk.frame_of(timeout=FOLLOW_TIMEOUT)
     if not check(frame is not None, "the program comes into AT-SPI once a screen reader is on "
                  "(Qt %d.%d)" % qt):
         return
-    print("in AT-SPI %.1f s after the status turned on" % (time.monotonic() - turned_on))
+    print("in AT-SPI %.1f s after the screen reader started" % (time.monotonic() - started))
     roles = [role(c) for c in children(frame)]
     check(desk.pyatspi.ROLE_CHART in roles, "its window holds the chart: %s" % roles)
     chart = next(c for c in children(frame) if role(c) == desk.pyatspi.ROLE_CHART)
