@@ -110,31 +110,55 @@ void TForm::applyGeometry()
         return;
     // For a window, move() places the frame; resize() sizes the client area.
     const QMargins frame = frameMarginsOf(*this);
+    const QSize client(clientExtent(designed_.width(), frame.left(), frame.right()),
+                       clientExtent(designed_.height(), frame.top(), frame.bottom()));
+    // Qt takes the new geometry at once; what the window system says later comes as events.
+    applying_ = true;
     move(designed_.topLeft());
-    resize(clientExtent(designed_.width(), frame.left(), frame.right()),
-           clientExtent(designed_.height(), frame.top(), frame.bottom()));
+    resize(client);
+    applying_ = false;
+    placedSize_ = client;
 }
 
-void TForm::adjustForFrame()
+bool TForm::adjustForFrame()
 {
     // The frame is known only once the window manager has framed the mapped window; take it
     // into account once, so the outer size is the designed one.
     if (frameAdjusted_ || !isWindow() || !isVisible() || windowState() != Qt::WindowNoState)
-        return;
+        return false;
     if (frameMarginsOf(*this).isNull())
-        return;
+        return false;
     frameAdjusted_ = true;
+    placing_ = true;
     applyGeometry();
+    scroll_->keepFocusInViewLater();
+    return true;
+}
+
+void TForm::finishPlacing()
+{
+    // The window manager may first report the size the window was mapped with, and only then
+    // the one asked for (Qt 6.11 with Openbox): the focus, brought into view at the stale size,
+    // is brought again once the window is active at its own size (a resize or the activation
+    // that follows the placing). After that a size is the user's, and moves nothing.
+    if (!placing_ || applying_ || !isActiveWindow() || size() != placedSize_)
+        return;
+    placing_ = false;
+    scroll_->keepFocusInViewLater();
 }
 
 bool TForm::event(QEvent* event)
 {
     const bool result = QWidget::event(event);
     switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
+        // Not in the event that placed the window: the window system has yet to answer.
+        if (!adjustForFrame())
+            finishPlacing();
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
     case QEvent::UpdateRequest:
         adjustForFrame();
         break;

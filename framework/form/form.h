@@ -80,7 +80,9 @@ protected:
 
 private:
     void applyGeometry();
-    void adjustForFrame();
+    // Whether it placed the window just now.
+    bool adjustForFrame();
+    void finishPlacing();
     void applyFont();
     void applyPalette();
 
@@ -90,6 +92,11 @@ private:
     FormContent* content_ = nullptr;
     TFont* font_ = nullptr;
     bool frameAdjusted_ = false;
+    // From the frame's adjustment until the window system reports the client size it asked
+    // for: every size the window has meanwhile is the opening's, not the user's.
+    bool placing_ = false;
+    bool applying_ = false;
+    QSize placedSize_;
     TColor color_ = TColor::fromRole(QPalette::Window);
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;

@@ -20,6 +20,8 @@ public:
 
     // Scrolls the window's focused control into view, if it is one of the scrolled controls.
     void keepFocusInView();
+    // The same, once the events already queued (the window's new size among them) are handled.
+    void keepFocusInViewLater();
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -28,8 +30,6 @@ protected:
 
 private:
     void keepInView(QWidget* control);
-    // Once the events already queued (the window's first size among them) are handled.
-    void keepFocusInViewLater();
 
     bool pending_ = false;
     QMetaObject::Connection focusChanges_;
