@@ -28,7 +28,7 @@ QDateTime SystemClock::now() const
     if (minute != offset.minute)
         offset = {minute, QDateTime::fromMSecsSinceEpoch(minute * 60000).offsetFromUtc()};
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    // From 6.5 a fixed offset is a light QTimeZone; Debian 13's 6.8 deprecates the time-spec form.
+    // A fixed offset is a light QTimeZone from 6.5; Debian 13's 6.8 deprecates the TimeSpec form.
     return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::fromSecondsAheadOfUtc(offset.seconds));
 #else
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset.seconds);
