@@ -3,6 +3,7 @@
 // scrolls down and (with Shift, or sideways) across, and at the ends of both scroll bars both
 // buttons show. Where the view stands is found by looking the picture up in one of the whole
 // content, taken at the end in a window large enough for all of it.
+#include "dpi_row.h"
 #include "e2e_fixture.h"
 #include "tests/support/row_name.h"
 #include "window_pictures.h"
@@ -13,18 +14,6 @@
 
 namespace e2e {
 namespace {
-
-struct FocusDpi
-{
-    const char* name;
-    int dpi;
-    int textHeight; // of the scaled font, as in the scaling test
-};
-
-void PrintTo(const FocusDpi& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 using layout::describe;
 using layout::scaled;
@@ -48,7 +37,7 @@ std::optional<QPoint> locate(const QImage& shot, const QRect& area, const QImage
     return found;
 }
 
-class FocusInViewTest : public LoomvaneDesktop, public ::testing::WithParamInterface<FocusDpi>
+class FocusInViewTest : public LoomvaneDesktop, public ::testing::WithParamInterface<DpiRow>
 {
 protected:
     // The picture after something that should change it; a failure, and the picture as it is,
@@ -87,7 +76,7 @@ protected:
 
 TEST_P(FocusInViewTest, FocusedButtonInViewWheelScrollsBothWaysBothButtonsShowAtTheEnds)
 {
-    const FocusDpi& row = GetParam();
+    const DpiRow& row = GetParam();
     const QString error = session_.setDesktopDpi(row.dpi);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const QRect start = scaled(layout::startButton, row.textHeight);
@@ -212,9 +201,9 @@ TEST_P(FocusInViewTest, FocusedButtonInViewWheelScrollsBothWaysBothButtonsShowAt
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FocusInViewTest,
-                         ::testing::Values(FocusDpi{"Dpi120", 120, 16}, FocusDpi{"Dpi144", 144, 20},
-                                           FocusDpi{"Dpi192", 192, 25}),
-                         loomvane::test::rowName<FocusDpi>);
+                         ::testing::Values(DpiRow{"Dpi120", 120, 16}, DpiRow{"Dpi144", 144, 20},
+                                           DpiRow{"Dpi192", 192, 25}),
+                         loomvane::test::rowName<DpiRow>);
 
 } // namespace
 } // namespace e2e

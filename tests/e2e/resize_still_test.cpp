@@ -2,6 +2,7 @@
 // only scroll bars come and go, even where the focused button ends up partly out of view (at
 // 540x320 the buttons' bottom edge, 321, is a pixel below the view). At the dpi where the
 // scaled content scrolls from the start, the view stays where opening put it.
+#include "dpi_row.h"
 #include "e2e_fixture.h"
 #include "tests/support/row_name.h"
 #include "window_pictures.h"
@@ -11,25 +12,13 @@
 namespace e2e {
 namespace {
 
-struct ResizeDpi
-{
-    const char* name;
-    int dpi;
-    int textHeight; // of the scaled font, as in the scaling test
-};
-
-void PrintTo(const ResizeDpi& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class ResizeStillTest : public LoomvaneDesktop, public ::testing::WithParamInterface<ResizeDpi>
+class ResizeStillTest : public LoomvaneDesktop, public ::testing::WithParamInterface<DpiRow>
 {
 };
 
 TEST_P(ResizeStillTest, ResizingLeavesTheContentWhereItWas)
 {
-    const ResizeDpi& row = GetParam();
+    const DpiRow& row = GetParam();
     const QString error = session_.setDesktopDpi(row.dpi);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     // Off the window, so no control is drawn as hovered.
@@ -75,10 +64,9 @@ TEST_P(ResizeStillTest, ResizingLeavesTheContentWhereItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ResizeStillTest,
-                         ::testing::Values(ResizeDpi{"Dpi96", 96, 13}, ResizeDpi{"Dpi120", 120, 16},
-                                           ResizeDpi{"Dpi144", 144, 20},
-                                           ResizeDpi{"Dpi192", 192, 25}),
-                         loomvane::test::rowName<ResizeDpi>);
+                         ::testing::Values(DpiRow{"Dpi96", 96, 13}, DpiRow{"Dpi120", 120, 16},
+                                           DpiRow{"Dpi144", 144, 20}, DpiRow{"Dpi192", 192, 25}),
+                         loomvane::test::rowName<DpiRow>);
 
 } // namespace
 } // namespace e2e
